@@ -1,1 +1,1 @@
-import "@fontsource-variable/outfit";
+import "./kit/styles/index.css";

@@ -1,0 +1,100 @@
+import { ChevronDown, Search } from "lucide-react";
+import type { ComponentProps, KeyboardEvent, ReactNode } from "react";
+import { classes } from "./classes";
+import styles from "./Field.module.css";
+import { shortcutText } from "./shortcuts";
+
+/** The element's own properties, with an `onChange` that reports the new value. */
+type ControlProps<Tag extends "input" | "textarea" | "select", Value = string> = Omit<
+  ComponentProps<Tag>,
+  "value" | "onChange"
+> & {
+  value: Value;
+  onChange: (value: Value) => void;
+};
+
+/** A label above the control that it names. */
+export function Field({ label, className, children }: { label: string; className?: string; children: ReactNode }) {
+  return (
+    <label className={classes(styles.field, className)}>
+      <span className={styles.label}>{label}</span>
+      {children}
+    </label>
+  );
+}
+
+export function TextInput({ onChange, className, ...rest }: ControlProps<"input">) {
+  return (
+    <input
+      className={classes(styles.control, className)}
+      autoComplete="off"
+      onChange={(event) => onChange(event.target.value)}
+      {...rest}
+    />
+  );
+}
+
+export function TextArea({ onChange, className, ...rest }: ControlProps<"textarea">) {
+  return (
+    <textarea
+      className={classes(styles.control, styles.textArea, className)}
+      onChange={(event) => onChange(event.target.value)}
+      {...rest}
+    />
+  );
+}
+
+export interface Option<Value> {
+  value: Value;
+  label: string;
+  disabled?: boolean;
+}
+
+type SelectProps<Value> = ControlProps<"select", Value> & { options: readonly Option<Value>[] };
+
+export function Select<Value extends string>({ options, onChange, className, ...rest }: SelectProps<Value>) {
+  return (
+    <span className={classes(styles.frame, className)}>
+      <select
+        className={classes(styles.control, styles.select)}
+        onChange={(event) => onChange(event.target.value as Value)}
+        {...rest}
+      >
+        {options.map(({ value, label, disabled }) => (
+          <option key={value} value={value} disabled={disabled}>
+            {label}
+          </option>
+        ))}
+      </select>
+      <ChevronDown className={styles.trailing} size="1rem" />
+    </span>
+  );
+}
+
+interface SearchFieldProps extends ControlProps<"input"> {
+  /** Also the accessible name. */
+  placeholder: string;
+  shortcut?: string;
+}
+
+export function SearchField({ shortcut, className, ...input }: SearchFieldProps) {
+  const leaveOnEscape = (event: KeyboardEvent<HTMLInputElement>) => {
+    if (event.key !== "Escape") return;
+    input.onChange("");
+    event.currentTarget.blur();
+  };
+  return (
+    <span className={classes(styles.frame, className)}>
+      <Search className={styles.leading} size="1rem" />
+      <TextInput
+        type="search"
+        className={styles.search}
+        aria-label={input.placeholder}
+        spellCheck={false}
+        onKeyDown={leaveOnEscape}
+        {...input}
+      />
+      {shortcut && !input.value && <kbd className={styles.trailing}>{shortcutText(shortcut)}</kbd>}
+    </span>
+  );
+}

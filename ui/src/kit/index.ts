@@ -1,0 +1,21 @@
+// The components and primitives that every view builds on. The design tokens are in styles/tokens.css.
+export { Avatar } from "./Avatar";
+export { Badge, Chip } from "./Badge";
+export { Button, IconButton } from "./Button";
+export { Checkbox, Radio, Switch } from "./Choice";
+export { classes } from "./classes";
+export { ConfirmDialog, Dialog } from "./Dialog";
+export { EmptyState } from "./EmptyState";
+export { Field, type Option, SearchField, Select, TextArea, TextInput } from "./Field";
+export { Menu, type MenuItem } from "./Menu";
+export { Notice } from "./Notice";
+export { Card, kicker, Note, Row, Section } from "./Panel";
+export { Popover } from "./Popover";
+export { ProgressBar, Spinner } from "./Progress";
+export { shortcutText, useKeyDown } from "./shortcuts";
+export { Splitter } from "./Splitter";
+export { createStore, type ReadableStore, settingStore, type Store, useStore } from "./store";
+export { Segmented, Tabs } from "./Tabs";
+export { Toast } from "./Toast";
+export { notify } from "./toasts";
+export { usePolling } from "./usePolling";
