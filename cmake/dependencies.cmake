@@ -1,0 +1,12 @@
+find_package(Threads REQUIRED)
+find_package(fmt REQUIRED)
+find_package(simdjson REQUIRED)
+find_package(pugixml REQUIRED)
+find_package(OpenSSL 3 REQUIRED)
+find_package(CURL 7.87 REQUIRED)
+find_package(ICU REQUIRED COMPONENTS uc i18n)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+find_library(CCTZ_LIBRARY cctz REQUIRED)
+
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(GMIME REQUIRED IMPORTED_TARGET gmime-3.0)

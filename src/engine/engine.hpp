@@ -1,0 +1,52 @@
+#pragma once
+
+#include <atomic>
+#include <filesystem>
+
+#include "base/task_pool.hpp"
+#include "base/time.hpp"
+#include "engine/accounts/account_store.hpp"
+#include "engine/accounts/credential_store.hpp"
+#include "engine/events.hpp"
+#include "engine/journal.hpp"
+#include "net/tls_config.hpp"
+#include "platform/desktop.hpp"
+#include "platform/secret_store.hpp"
+
+namespace velmor {
+
+/// Everything that the engine takes from outside. What it refers to outlives the engine.
+struct EngineSetup {
+  std::filesystem::path data_root;
+  Journal& journal;
+  platform::Desktop& desktop;
+  platform::SecretStore& secrets;
+  net::TlsConfig tls_config;
+  Clocks clocks{};
+};
+
+/// The core's one state object: it puts the areas together. Each area owns its state and its lock, and is handed the
+/// few things it uses, never the engine itself; a member may use only those declared above it.
+/// Construction reads accounts.json and touches no other file.
+struct Engine {
+  explicit Engine(EngineSetup setup);
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+  /// Stops every task and waits for it, before any area goes.
+  ~Engine();
+
+  const std::filesystem::path data_root;
+  Journal& journal;
+  platform::Desktop& desktop;
+  const net::TlsConfig tls_config;
+  const Clocks clocks;
+  const Events events;
+  TaskPool tasks;
+  /// A quit is waiting for the compose windows to close.
+  std::atomic<bool> quit_state = false;
+
+  AccountStore accounts;
+  CredentialStore credentials;
+};
+
+}  // namespace velmor

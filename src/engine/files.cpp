@@ -1,0 +1,25 @@
+#include "engine/files.hpp"
+
+#include "engine/errors.hpp"
+#include "platform/file_system.hpp"
+
+namespace velmor {
+
+Result<> write_json_atomically(const std::filesystem::path& file, std::string_view content) {
+  std::error_code error;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
+  const auto temporary = std::filesystem::path(file) += ".tmp";
+  const bool written = !error && platform::write_flushed(temporary, content, platform::Existing::Truncate) &&
+                       platform::rename_flushed(temporary, file);
+  if (!written) return fail(storage_error());
+  return {};
+}
+
+Result<std::optional<std::string>> read_optional_file(const std::filesystem::path& file) {
+  auto content = platform::read_file(file);
+  if (content) return *std::move(content);
+  if (content.error() == std::errc::no_such_file_or_directory) return std::nullopt;
+  return fail(storage_error());
+}
+
+}  // namespace velmor

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <stop_token>
+#include <string_view>
+
+#include "net/deadline.hpp"
+#include "net/io_error.hpp"
+#include "net/tls_config.hpp"
+
+namespace velmor::net {
+
+/// A TCP connection, in the clear until `start_tls`. Every call blocks until its deadline at most, and returns at once
+/// when the stop token of `connect` is requested. It buffers nothing in the clear, and serves one thread at a time.
+/// After a failure other than a `read_some` that timed out, it is broken for good.
+class Stream {
+ public:
+  /// Resolves the host and tries its addresses in turn.
+  static IoResult<Stream> connect(std::string_view host, std::uint16_t port, Deadline deadline, std::stop_token stop);
+
+  Stream(Stream&&) noexcept;
+  Stream& operator=(Stream&&) noexcept;
+  ~Stream();
+
+  /// Runs the handshake, and verifies that the certificate names `host`.
+  IoResult<> start_tls(const TlsConfig& tls, std::string_view host, Deadline deadline);
+
+  /// At least one byte. The end of the stream is `IoError::Network`.
+  IoResult<std::size_t> read_some(std::span<char> buffer, Deadline deadline);
+  IoResult<> write_all(std::string_view bytes, Deadline deadline);
+
+ private:
+  struct Connection;
+  explicit Stream(std::unique_ptr<Connection> connection);
+
+  std::unique_ptr<Connection> connection_;
+};
+
+}  // namespace velmor::net

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/handle.hpp"
+
+namespace velmor::test {
+
+/// A child process with pipes to its input and from its output. It is killed if it outlives this object.
+class Process {
+ public:
+  explicit Process(std::vector<std::string> command);
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+  ~Process() { kill(); }
+
+  [[nodiscard]] int id() const { return id_; }
+
+  void write(std::string_view bytes);
+  void close_input() { input_.reset(); }
+  /// Without its line feed; none at the end of the output.
+  std::optional<std::string> read_line();
+  std::string read_to_end();
+
+  /// The exit code, or -1 after a signal.
+  int wait();
+  /// As `kill -9` does.
+  void kill();
+
+ private:
+  int id_ = 0;
+  Handle<std::FILE, std::fclose> input_;
+  Handle<std::FILE, std::fclose> output_;
+};
+
+/// The output of a command, which is given `input`. Throws when it fails.
+std::string run_process(std::vector<std::string> command, std::string_view input = {});
+
+}  // namespace velmor::test

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "engine/accounts/account.hpp"
+
+/// A peer on loopback that plays a script, for what a real server will not do:
+///
+///     ScriptedServer server{starts_tls(), says("* OK ready"), hears("LOGIN"), says("$tag NO"), hears_nothing_more()};
+///
+/// The test fails when the client departs from the script, or leaves it unfinished.
+namespace velmor::test {
+
+/// The server's end of the current connection, which is accepted when it is first used. A failure throws, and that
+/// ends the script.
+class Peer {
+ public:
+  explicit Peer(int listener);
+  Peer(const Peer&) = delete;
+  Peer& operator=(const Peer&) = delete;
+  ~Peer();
+
+  void write(std::string_view bytes);
+  /// Without its CR LF.
+  std::string read_line();
+  std::string read_bytes(std::size_t count);
+  /// All that the client sends until it closes.
+  std::string read_to_end();
+  /// With a certificate of `certificate_folder`. False when the handshake fails.
+  bool start_tls(std::string_view certificate = "cert.pem");
+  void hang_up();
+
+  /// The first word of the last line that `hears` matched, unless that line was one word only, as DONE is.
+  std::string tag;
+
+ private:
+  struct Connection;
+  Connection& connection();
+  bool receive();
+
+  const int listener_;
+  std::unique_ptr<Connection> connection_;
+};
+
+using Step = std::function<void(Peer&)>;
+
+/// Sends the text and CR LF in one write, with "$tag" replaced.
+Step says(std::string text);
+/// Reads a line, which must contain the text.
+Step hears(std::string text);
+/// Reads lines up to one that is exactly `last`, and keeps them, with their CR LF, in `kept` when that is given.
+Step hears_until(std::string last, std::string* kept = nullptr);
+/// Waits for the client to close without another byte. Later steps play on the next connection.
+Step hears_nothing_more();
+/// Says nothing until the client closes. Later steps play on the next connection.
+Step stays_silent();
+/// Closes. Later steps play on the next connection.
+Step hangs_up();
+Step starts_tls();
+/// Offers a certificate for another host, which the client must refuse.
+Step starts_tls_as_another_host();
+/// Several steps as one, such as a login that many scripts share.
+Step plays(std::vector<Step> steps);
+
+class ScriptedServer {
+ public:
+  ScriptedServer(std::initializer_list<Step> script) : ScriptedServer(std::vector<Step>(script)) {}
+  explicit ScriptedServer(std::vector<Step> script);
+  ScriptedServer(const ScriptedServer&) = delete;
+  ScriptedServer& operator=(const ScriptedServer&) = delete;
+  ~ScriptedServer();
+
+  /// Waits for the script's end; what its steps kept may then be read. The client must have made its last connection.
+  void finish();
+
+  [[nodiscard]] std::uint16_t port() const { return port_; }
+  [[nodiscard]] ImapSettings settings(SecurityMode security = SecurityMode::Tls) const {
+    return {"127.0.0.1", port_, security, "alice"};
+  }
+
+ private:
+  int listener_;
+  std::uint16_t port_ = 0;
+  std::jthread player_;
+};
+
+}  // namespace velmor::test
