@@ -68,17 +68,19 @@ class Output {
   std::size_t unanswered_ = 0;
 };
 
-/// The id of a line that is not valid as a whole, provided that it comes first, as callers write it.
-std::string leading_id(std::string_view line) {
-  const auto request =
-      json::parse<std::map<std::string, json::Text>>(std::string(line.substr(0, line.find(','))) + "}");
-  return request && request->contains("id") ? request->at("id").json : "null";
+/// What a line that is not valid as a whole says before its arguments, which callers write last.
+Request heading_of(std::string_view line) {
+  const std::string heading(line.substr(0, line.find("\"args\"")));
+  return json::parse<Request>(heading + "\"args\":{}}").value_or(Request{});
 }
 
 void serve(std::string_view line, const Dispatcher& dispatcher, Output& output) {
   output.expect_answer();
   auto request = json::parse<Request>(line);
-  if (!request) return output.answer(leading_id(line), refuse_call("invalid args: " + request.error().text));
+  if (!request) {
+    const Request heading = heading_of(line);
+    return output.answer(heading.id.json, invalid_argument(heading.command, "args", request.error().text));
+  }
   const std::string id = request->id.json;
   dispatcher.invoke_handler({
       .window = std::move(request->window),

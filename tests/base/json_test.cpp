@@ -1,0 +1,75 @@
+#include "base/json.hpp"
+
+#include "support/matchers.hpp"
+
+namespace velmor::test {
+namespace {
+
+enum class Side { Left, Right };
+
+constexpr auto json_names(Side) { return json::names("left", "right"); }
+
+struct Sample {
+  std::uint16_t port = 0;
+  Side side = Side::Right;
+  std::optional<std::string> note;
+  std::vector<int> list;
+  std::string legacy;
+
+  static void fields(auto& self, auto&& field) {
+    field("port", self.port);
+    field("side", self.side, json::Presence::Defaulted);
+    field("note", self.note);
+    field("list", self.list, json::Presence::OmittedWhenEmpty);
+    field("legacy", self.legacy, json::Presence::NeverWritten);
+  }
+};
+
+std::string rewritten(std::string_view text) {
+  const auto sample = json::parse<Sample>(text);
+  return sample ? json::write(*sample) : sample.error().text;
+}
+
+TEST(JsonRecord, FillsDefaultsAndSkipsWhatItDoesNotKnow) {
+  EXPECT_EQ(rewritten(R"({"other":{"port":[]},"legacy":"x","port":65535})"),
+            R"({"port":65535,"side":"right","note":null})");
+  EXPECT_EQ(rewritten(R"([1,{"left":null},"é",[-2]])"), R"({"port":1,"side":"left","note":"é","list":[-2]})");
+}
+
+TEST(JsonRecord, SaysWhyItRefuses) {
+  const std::map<std::string, std::string> cases{
+      {"{}", "missing field `port`"},
+      {R"({"port":1,"port":1})", "duplicate field `port`"},
+      {R"({"port":65536})", "invalid value: integer `65536`, expected u16"},
+      {R"({"port":-1})", "invalid value: integer `-1`, expected u16"},
+      {R"({"port":9.5})", "invalid type: floating point `9.5`, expected u16"},
+      {R"({"port":"hunter2"})", "invalid type: string, expected u16"},
+      {R"({"port":1,"side":"LEFT"})", "unknown variant `LEFT`, expected `left` or `right`"},
+      {R"({"port":1,"list":null})", "invalid type: null, expected a sequence"},
+      {R"([1,"left",null,[],"",0])", "invalid length 6, expected fewer elements in array"},
+  };
+  for (const auto& [text, reason] : cases) EXPECT_EQ(rewritten(text), reason);
+  for (const char* text : {R"({"port":993.0})", R"({"port":1} x)", "\xEF\xBB\xBF{\"port\":1}", "null", " "}) {
+    EXPECT_FALSE(json::parse<Sample>(text)) << text;
+  }
+}
+
+TEST(JsonWriter, EscapesControlsAndRepairsInvalidText) {
+  EXPECT_EQ(json::write("\"\\\b\t\n\f\r\x1F\x7F/é\xC3(\xED\xA0\x80"), "\"\\\"\\\\\\b\\t\\n\\f\\r\\u001f\x7F/é�(���\"");
+}
+
+TEST(JsonWriter, IndentsByTwoSpacesAndKeepsEmptyContainersOnOneLine) {
+  const auto document = json::Document::parse(R"([{"a":[],"b":{"c":18446744073709551615}},{}])").value();
+  EXPECT_EQ(json::write(document.root(), json::Layout::Indented), R"([
+  {
+    "a": [],
+    "b": {
+      "c": 18446744073709551615
+    }
+  },
+  {}
+])");
+}
+
+}  // namespace
+}  // namespace velmor::test
