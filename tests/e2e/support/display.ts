@@ -1,0 +1,50 @@
+import { Background, run } from "./processes";
+import { waitFor } from "./waiting";
+
+/** A virtual screen with a window manager, and what a user can do to windows from outside their pages. */
+export class Display {
+  private constructor(
+    readonly env: Record<string, string>,
+    private readonly processes: Background[],
+  ) {}
+
+  static async start(home: string): Promise<Display> {
+    const base = { PATH: process.env.PATH ?? "", HOME: home, LANG: "C.UTF-8" };
+    const server = new Background("Xvfb -displayfd 1 -screen 0 1920x1200x24 -nolisten tcp -noreset".split(" "), base);
+    const env = { ...base, DISPLAY: `:${await server.firstLine()}` };
+    const display = new Display(env, [new Background(["openbox", "--sm-disable"], env), server]);
+    await waitFor("the window manager", () => display.xdotool("get_num_desktops"));
+    return display;
+  }
+
+  async stop(): Promise<void> {
+    for (const process of this.processes) await process.end("SIGTERM");
+  }
+
+  /** Real keys and pointer moves, and requests to the window manager. */
+  async xdotool(...args: (string | number)[]): Promise<string> {
+    return (await run(["xdotool", ...args.map(String)], { env: this.env })).trim();
+  }
+
+  /** The id of the window on show with that title. */
+  findWindow(title: string): Promise<string> {
+    const exactly = `^${title.replace(/[.*+?^${}()|[\]\\]/g, "\\$&")}$`;
+    return waitFor(`the window "${title}"`, () =>
+      this.xdotool("search", "--onlyvisible", "--limit", 1, "--name", exactly),
+    );
+  }
+
+  activeTitle(): Promise<string> {
+    return this.xdotool("getactivewindow", "getwindowname");
+  }
+
+  /** As its close button does: the window may refuse. */
+  async requestClose(title: string): Promise<void> {
+    await this.xdotool("windowactivate", "--sync", await this.findWindow(title), "key", "alt+F4");
+  }
+
+  /** The whole screen, title bars and native dialogs included. */
+  async screenshot(file: string): Promise<void> {
+    await run(["import", "-window", "root", "-trim", "+repage", file], { env: this.env });
+  }
+}
