@@ -1,6 +1,5 @@
 // The page's side of the host, injected into the top frame of every window before any other script.
 // Calls leave as POST requests on the "ipc:" scheme; events and progress come back through `receive`.
-/* exported installBridge */
 function installBridge(label) {
   "use strict";
 

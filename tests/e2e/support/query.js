@@ -1,6 +1,5 @@
 // Runs in the page: the visible elements that a user would describe by that role, name or text, in document order.
 // A text matches whole and a pattern anywhere; runs of white space, the non-breaking kinds too, count as one space.
-/* exported query */
 function query({ role, name, text, css }, root) {
   const implicitRoles = {
     button: "button, summary",
