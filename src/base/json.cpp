@@ -94,7 +94,10 @@ void write_json(Writer& out, Value value) {
       return out.end_array();
     case Kind::Object:
       out.begin_object();
-      for (const Member member : value.members()) out.member(member.key, member.value);
+      for (const Member member : value.members()) {
+        out.key(member.key);
+        write_json(out, member.value);
+      }
       return out.end_object();
   }
 }

@@ -102,13 +102,11 @@ class CommandTable {
     return {};
   }
 
+  static Answer to_answer(json::Text text) { return std::move(text.json); }
+
   template <typename T>
-  static Answer to_answer(T value) {
-    if constexpr (std::is_same_v<T, json::Text>) {
-      return std::move(value.json);
-    } else {
-      return json::write(value);
-    }
+  static Answer to_answer(const T& value) {
+    return json::write(value);
   }
 
   template <typename T>
