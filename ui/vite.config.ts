@@ -1,8 +1,9 @@
 import react from "@vitejs/plugin-react";
 import { defineConfig } from "vitest/config";
+import { synthesisedSounds } from "./sounds/synthesiser";
 
 export default defineConfig({
-  plugins: [react()],
+  plugins: [react(), synthesisedSounds()],
   cacheDir: "../node_modules/.cache/vite",
   server: { host: "127.0.0.1", port: 1420, strictPort: true },
   build: {
