@@ -6,7 +6,7 @@ import typescript from "typescript-eslint";
 // The folders of ui/src. A shared layer imports only those before it; a view imports the shared layers and the public
 // face (index.ts) of other views; only the entry imports the shell.
 const sharedLayers = ["bridge", "kit", "appearance", "records", "state"];
-const views = ["mail", "compose", "agenda", "contacts", "dashboard", "rules", "settings"];
+const views = ["mail", "compose", "agenda", "contacts", "dashboard", "accounts", "rules", "settings"];
 
 function importRule(folder, { never, faceOnly }) {
   const sibling = (names) => `^(\\.\\./)+(${names.join("|")})`;

@@ -1,0 +1,8 @@
+// What the views of the main window share.
+export * from "./accounts";
+export * from "./davData";
+export { type DavKind, refreshDav } from "./davRefresh";
+export * from "./davWrites";
+export * from "./mailWatch";
+export * from "./navigation";
+export * from "./unsaved";
