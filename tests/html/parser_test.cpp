@@ -1,0 +1,95 @@
+#include "html/parser.hpp"
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
+
+#include "html/plain_text.hpp"
+#include "support/corpora.hpp"
+#include "support/process.hpp"
+#include "support/repeat.hpp"
+
+namespace velmor::test {
+namespace {
+
+using namespace std::string_literals;
+using html::Node;
+using html::NodeKind;
+
+/// The same outline as parse5_outline.js draws.
+std::string outline(std::string_view input) {
+  constexpr std::array kPrefixes{"", "svg:", "math:"};
+  std::string text;
+  const auto enter = [&](const Node& node) {
+    if (node.kind == NodeKind::Text) text += node.text;
+    if (node.kind == NodeKind::Comment) text += fmt::format("⟨{}⟩", node.text);
+    if (node.kind != NodeKind::Element) return html::Visit::Skip;
+    text += fmt::format("⟦{}{}", kPrefixes.at(static_cast<std::size_t>(node.space)), node.text);
+    for (const auto& [name, value] : node.attributes) text += fmt::format(" {}=«{}»", name, value);
+    text += '|';
+    return html::Visit::Children;
+  };
+  html::walk(html::parse_fragment(input).root(), enter, [&](const Node&) { text += "⟧"; });
+  return text;
+}
+
+void expect_the_trees_of_parse5(const std::vector<std::string>& inputs) {
+  const auto expected = nlohmann::json::parse(
+      run_process({"node", VELMOR_SOURCE_DIR "/tests/html/parse5_outline.js"}, nlohmann::json(inputs).dump()));
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    EXPECT_EQ(outline(inputs[i]), expected.at(i).get<std::string>()) << inputs[i];
+  }
+}
+
+TEST_F(Corpora, HtmlGivesTheTreesOfParse5) {
+  expect_the_trees_of_parse5(html_trees());
+  expect_the_trees_of_parse5(hostile_html());
+}
+
+TEST(HtmlParser, RepairsMarkupAsParse5Does) {
+  expect_the_trees_of_parse5({
+      "<!DOCTYPE html><HTML><head><title>a<b>&amp;</title><meta x></head><body bgcolor=red>c\r\nd\0</body>e"s,
+      "<A HREF='?a&copy=1&amp;b' href=x b c = \"d\"/>&notit; &#x80;&#0;&#1114112;&zz; < </",
+      "<!--><!-- a --!><?b></ c><!-- d --",
+      "<b>1<p>2<i>3</b>4</i>5<a>6<div>7<a>8",
+      "<p><b><b><b><b>1<p>2<ul><li>3<li><dl><dt>4<dd>5</ul></p></br><h1><h2>6</h1>7",
+      "<table>a<col><caption>b<tr><b>c<td><select><option>d<td><table><input type=hidden><form></table></table>e",
+      "<script><!--<script></script>--></script><style><a></STYLE ><pre>\n\na</pre><textarea>\n&lt;</textarea>",
+      "<svg><style><![CDATA[<a>]]></style><title><b>1</b></title><g/><p>2<math><mi><mglyph><i>3",
+      "<template><td>1</template><noscript><image></noscript><ruby>2<rt>3<rt>4</ruby><plaintext></plaintext>",
+  });
+}
+
+TEST(HtmlParser, FollowsTheStandardWhereParse5DoesNot) {
+  EXPECT_EQ(outline("<table><svg><desc><![CDATA[x]]>x"), "⟦svg:svg|⟦svg:desc|xx⟧⟧⟦table|⟧");
+  EXPECT_EQ(outline("<table><template><caption></table>x"), "⟦table|⟦template|⟦caption|⟧x⟧⟧");
+}
+
+TEST(HtmlParser, BoundsTheTreeAndKeepsTheTextOfHostileInput) {
+  std::string formatting;
+  std::string attributes;
+  for (int i = 0; i < 400; ++i) formatting += fmt::format("<b title={}>", i);
+  for (int i = 0; i < 100'000; ++i) attributes += fmt::format(" a{}", i);
+  for (const auto& hostile : {
+           repeat("<div>", 1'000'000),
+           repeat("<table><td>", 100'000),
+           repeat("<svg><g>", 100'000),
+           "<p>" + formatting + repeat("<p>x", 100'000),
+           "<p><b title=" + repeat("x", 100'000) + ">" + repeat("<p>x", 100'000),
+           repeat("<span>", 500) + repeat("</x>", 200'000),
+           "<p" + attributes + ">",
+       }) {
+    const auto input = hostile + "<script>hidden</script>end";
+    EXPECT_LT(outline(input).size(), 3'000'000) << hostile.substr(0, 40);
+    EXPECT_THAT(html::plain_text(input), testing::AllOf(testing::EndsWith("end"), Not(testing::HasSubstr("hidden"))));
+  }
+}
+
+TEST(PlainText, KeepsWhatAReaderSees) {
+  EXPECT_EQ(html::plain_text("<title>T</title><style>p{}</style>\n<h1> Un\n <b>ti</b>tre </h1><p>a<br>b&eacute;</p>"
+                             "<table><tr><td>1<td>2<tr><td>3</table><pre>x\n  y</pre><!-- c --><div><br></div>"),
+            "Un titre\n\na\nbé\n\n1 2\n3\n\nx\n  y");
+}
+
+}  // namespace
+}  // namespace velmor::test
