@@ -1,0 +1,99 @@
+#include "mime/message.hpp"
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
+#include "support/mime_text.hpp"
+#include "support/repeat.hpp"
+
+namespace velmor::test {
+namespace {
+
+using testing::ElementsAre;
+
+mime::Message parse(std::string_view raw) { return mime::parse_message(raw).value(); }
+
+std::vector<std::string> attachments(const mime::Message& message) {
+  std::vector<std::string> lines;
+  for (const auto& part : message.attachments) {
+    lines.push_back(fmt::format("{} {} {}", part.name, part.mime_type(), part.content));
+  }
+  return lines;
+}
+
+TEST(ParseMessage, ListsEveryLeafThatIsNotABody) {
+  const auto attached = "Subject:  kept \n" + multipart("mixed", {mime_part("text/plain", "inner")});
+  const auto message = parse(multipart(
+      "mixed", {multipart("alternative", {mime_part("text/plain", "plain"),
+                                          multipart("related", {mime_part("TEXT/HTML", "<p>html"),
+                                                                mime_part("image", "i", "Content-ID: <A>")}),
+                                          mime_part("text/calendar", "c")}),
+                mime_part("Application/PDF; name=type.pdf", "p", "Content-Disposition: inline; filename=\"a b.pdf\""),
+                mime_part("message/rfc822", attached), "\r\nfooter"}));
+  EXPECT_EQ(message.text(), "plain");
+  EXPECT_EQ(message.html_body, "<p>html");
+  EXPECT_THAT(
+      attachments(message),
+      ElementsAre("piece-jointe-1 image/octet-stream i", "piece-jointe-2 text/calendar c", "a b.pdf application/pdf p",
+                  "piece-jointe-4 message/rfc822 " + attached, "piece-jointe-5 application/octet-stream footer"));
+  EXPECT_EQ(message.attachments.at(0).content_id, "<A>");
+}
+
+TEST(ParseMessage, TakesNoAttachedFileForTheBody) {
+  const auto message =
+      parse(multipart("mixed", {mime_part("text/plain", "a", "Content-Disposition: ATTACHMENT"),
+                                mime_part("text/html; name=b.html", "b"), mime_part("text/html", "<p>le <b>corps"),
+                                mime_part("text/plain", "c")}));
+  EXPECT_EQ(message.text(), "le corps");
+  EXPECT_EQ(message.attachments.size(), 3);
+  EXPECT_EQ(parse(mime_part("application/pdf", "p")).text(), std::nullopt);
+}
+
+TEST(ParseMessage, DecodesBodiesToUtf8) {
+  for (const auto& [charset, encoding, body, expected] : std::initializer_list<std::array<std::string, 4>>{
+           {"ISO-8859-1", "Quoted-Printable", "l=92=E9t=\r\n=E9", "l’été"},
+           {"iso-8859-15", "base64", "pCAx\r\nMA==", "€ 10"},
+           {"iso-2022-jp", "7bit", "\x1B$B$\"\x1B(B", "あ"},
+           {"utf8", "8bit", "é\xFF", "é\uFFFD"},
+           {"us-ascii", "", "é", "é"},
+           {"../unknown", "unknown", "\xE9", "é"},
+           {"utf-8", "x-uuencode", "begin 644 a\n#86)C\n`\nend\n", "abc"},
+       }) {
+    const auto raw =
+        mime_part("text/plain; charset=\"" + charset + '"', body, "Content-Transfer-Encoding: " + encoding);
+    EXPECT_EQ(parse(raw).plain_body, expected) << charset;
+  }
+}
+
+TEST(ParseMessage, DecodesFileNames) {
+  for (const std::string parameters :
+       {"filename*0*=utf-8''%C3%A9t; filename*1*=%C3%A9.txt", "filename=\"\xE9t\xE9.txt\"",
+        "filename=\"=?utf-8?B?w6l0w6kudHh0?=\"", "filename*=iso-8859-1'fr'%E9t%E9.txt"}) {
+    const auto message = parse(mime_part("text/plain", "", "Content-Disposition: attachment;\r\n " + parameters));
+    EXPECT_EQ(message.attachments.at(0).name, "été.txt") << parameters;
+  }
+}
+
+TEST(ParseMessage, LosesNothingOfABrokenMultipart) {
+  const auto cut = parse(
+      "Content-Type: multipart/mixed; boundary=b\n\npreamble\n--b \nno header\n--b2\n\nx\n--b\n"
+      "Content-Type: image/png\nno blank line");
+  EXPECT_EQ(cut.plain_body, "no header\n--b2\n\nx");
+  EXPECT_THAT(attachments(cut), ElementsAre("piece-jointe-1 image/png no blank line"));
+  EXPECT_EQ(parse(mime_part("multipart/mixed; boundary=absent", "text")).plain_body, "text");
+  EXPECT_FALSE(mime::parse_message(""));
+  EXPECT_FALSE(mime::parse_message("no field at all"));
+}
+
+TEST(ParseMessage, LeavesTooManyLevelsOrPartsUndivided) {
+  std::string nested;
+  for (int i = 0; i < 20'000; ++i) nested += fmt::format("Content-Type: multipart/mixed; boundary={0}\n\n--{0}\n", i);
+  EXPECT_THAT(parse(nested + "\ndeep").attachments.at(0).content, testing::EndsWith("deep"));
+
+  const auto crowded = parse(mime_part("multipart/mixed; boundary=b", repeat("--b\n\nx\n", 500'000) + "last"));
+  EXPECT_LT(crowded.attachments.size(), 5'000);
+  EXPECT_THAT(crowded.attachments.back().content, testing::EndsWith("last"));
+}
+
+}  // namespace
+}  // namespace velmor::test
