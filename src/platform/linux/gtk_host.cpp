@@ -8,6 +8,7 @@
 #include <gtk/gtk.h>
 
 #include "base/identity.hpp"
+#include "platform/linux/colour_scheme.hpp"
 #include "platform/linux/file_launcher.hpp"
 #include "platform/linux/glib.hpp"
 #include "platform/linux/resources.hpp"
@@ -148,6 +149,7 @@ class GtkHost final : public WindowHost {
   /// The first instance is activated by its own launch, then by every later one.
   void activate() {
     if (engine_) return listener_->on_second_instance();
+    colour_scheme_ = follow_colour_scheme();
     engine_.emplace(folders_, WebEngine::Handlers{.asset = std::bind_front(&HostListener::on_asset_request, listener_),
                                                   .call = std::bind_front(&GtkHost::receive_call, this)});
     setup_ = listener_->setup_app();
@@ -195,6 +197,7 @@ class GtkHost final : public WindowHost {
   HostListener* listener_ = nullptr;
   Result<void, std::string> setup_;
   Object<GtkApplication> application_;
+  Object<GSettings> colour_scheme_;
   std::optional<WebEngine> engine_;
   std::map<std::string, WebWindow> windows_;
   WebWindow::CallId last_call_ = 0;

@@ -10,7 +10,7 @@ export interface AppOptions {
   /** Fills the servers and the profile before the first launch. The default only registers the account. */
   prepare?: (world: World) => Promise<void>;
   users?: Users;
-  /** The desktop's colour scheme. A change counts from the next launch. */
+  /** The desktop's colour scheme. `Profile.setColourScheme` changes it later. */
   scheme?: "light" | "dark";
 }
 
@@ -53,13 +53,13 @@ export class App {
   }
 
   get env(): Environment {
-    const theme = this.options.scheme === "dark" ? "Adwaita:dark" : "Adwaita";
-    return { ...this.display.env, ...this.world.env, GTK_THEME: theme, TZ: "Europe/Paris" };
+    return { ...this.display.env, ...this.world.env, TZ: "Europe/Paris" };
   }
 
   async start(): Promise<void> {
     this.ownWorld = await World.start(this.options.users);
     this.ownDisplay = await Display.start(this.world.profile.home);
+    await this.world.profile.setColourScheme(this.options.scheme ?? "light");
     await (this.options.prepare?.(this.world) ?? this.world.registerAccount());
     await this.launch();
   }
@@ -115,6 +115,13 @@ export class App {
     const page = new Page(driver, handle);
     await waitForInterface(page);
     return page;
+  }
+
+  /** Opens a window as the interface does, without going through its buttons. Its label is its title too. */
+  async openWindow(label: string, url = "/?window=compose"): Promise<Page> {
+    const options = { label, title: label, url, width: 760, height: 680 };
+    await this.main.invoke("plugin:webview|create_webview_window", { options });
+    return this.nextWindow();
   }
 
   async isOpen(page: Page): Promise<boolean> {

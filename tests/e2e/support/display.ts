@@ -45,6 +45,6 @@ export class Display {
 
   /** The whole screen, title bars and native dialogs included. */
   async screenshot(file: string): Promise<void> {
-    await run(["import", "-window", "root", "-trim", "+repage", file], { env: this.env });
+    await run(["import", "-window", "root", file], { env: this.env });
   }
 }

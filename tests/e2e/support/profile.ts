@@ -23,7 +23,7 @@ export class Profile {
       XDG_RUNTIME_DIR: join(home, "run"),
       DBUS_SESSION_BUS_ADDRESS: `unix:path=${join(home, "run/bus")}`,
       NO_AT_BRIDGE: "1",
-      GSETTINGS_BACKEND: "memory",
+      GSETTINGS_BACKEND: "keyfile",
     };
   }
 
@@ -89,13 +89,17 @@ export class Profile {
     return readFile(join(this.home, ".local/state", IDENTIFIER, "logs/velmor.log"), "utf8");
   }
 
-  /** Calls a method on the session bus: `dbus-send`'s destination, path, method and arguments. */
-  callBus(destination: string, ...call: string[]): Promise<string> {
-    return run(["dbus-send", "--session", "--print-reply", `--dest=${destination}`, ...call], { env: this.env });
+  /** The desktop's setting, which a running program follows. */
+  async setColourScheme(scheme: "light" | "dark"): Promise<void> {
+    await run(["gsettings", "set", "org.gnome.desktop.interface", "color-scheme", `prefer-${scheme}`], {
+      env: this.env,
+    });
   }
 
   private askKeyring(method: string, argument: string): Promise<string> {
-    const service = "org.freedesktop.Secret.Service";
-    return this.callBus("org.freedesktop.secrets", "/org/freedesktop/secrets", `${service}.${method}`, argument);
+    const call = ["/org/freedesktop/secrets", `org.freedesktop.Secret.Service.${method}`, argument];
+    return run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.secrets", ...call], {
+      env: this.env,
+    });
   }
 }
