@@ -8,6 +8,8 @@ export type UnifiedRole = "inbox" | "unread" | "all" | "favorites" | "drafts" | 
 export type MailScope =
   { readonly kind: "folder"; readonly folderId: string } | { readonly kind: "unified"; readonly role: UnifiedRole };
 
+export const INBOXES: MailScope = { kind: "unified", role: "inbox" };
+
 /** The rows of each loaded folder by folder id, every list newest first. */
 export type MessageLists = ReadonlyMap<string, readonly MessageRow[]>;
 

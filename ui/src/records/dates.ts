@@ -62,12 +62,14 @@ export function fullDate(text: string | null): string {
   return date ? dateAndTime(date) : "";
 }
 
+export const OLDEST_DATE_GROUP = "Plus ancien";
+
 /** The heading under which a message list puts this date. */
 export function dateGroup(text: string, now = new Date()): string {
   const date = new Date(text);
   const nearby = nearbyDay(date, now);
   if (nearby) return nearby === "today" ? "Aujourd’hui" : "Hier";
-  return now.getTime() - date.getTime() < 7 * DAY_MS ? "Cette semaine" : "Plus ancien";
+  return now.getTime() - date.getTime() < 7 * DAY_MS ? "Cette semaine" : OLDEST_DATE_GROUP;
 }
 
 export type HistoryPeriod = "3months" | "6months" | "september" | "all";

@@ -1,5 +1,6 @@
 import { openComposeWindow } from "../bridge";
 import { ConfirmDialog, Toast, useKeyDown, useStore } from "../kit";
+import { startMail } from "../mail";
 import { currentView, discardUnsavedChanges, guardedAction, loadAccounts, showView, startMailWatch } from "../state";
 import styles from "./AppShell.module.css";
 import { Rail } from "./Rail";
@@ -7,6 +8,7 @@ import { VIEW_COMPONENTS, VIEW_ENTRIES } from "./views";
 
 /** Starts what lasts as long as the main window. It runs before the first render, so that the core works meanwhile. */
 export function startShell(): void {
+  startMail();
   startMailWatch();
   loadAccounts();
 }

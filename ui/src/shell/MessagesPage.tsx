@@ -1,5 +1,6 @@
 import { Plus } from "lucide-react";
 import { Button, Notice, useStore } from "../kit";
+import { MailView } from "../mail";
 import { accountState, loadAccounts, showSettings } from "../state";
 
 function AccountNotice() {
@@ -56,6 +57,7 @@ export function MessagesPage() {
   return (
     <>
       <AccountNotice />
+      <MailView />
     </>
   );
 }

@@ -1,6 +1,7 @@
 import { SquarePen } from "lucide-react";
 import { openComposeWindow } from "../bridge";
 import { shortcutText, useStore } from "../kit";
+import { useUnreadInInboxes } from "../mail";
 import { currentView, showView } from "../state";
 import styles from "./Rail.module.css";
 import { VIEW_ENTRIES, type ViewEntry } from "./views";
@@ -24,6 +25,7 @@ function RailEntry({ id, label, icon: Icon, digit, badge = 0 }: ViewEntry & { di
 }
 
 export function Rail() {
+  const unread = useUnreadInInboxes();
   return (
     <nav className={styles.rail} aria-label="Navigation principale" data-drag-region>
       <span className={styles.brand} data-drag-region>
@@ -39,7 +41,7 @@ export function Rail() {
         <SquarePen size="1.27rem" />
       </button>
       {VIEW_ENTRIES.map((entry, digit) => (
-        <RailEntry key={entry.id} {...entry} digit={digit} />
+        <RailEntry key={entry.id} {...entry} digit={digit} badge={entry.id === "messages" ? unread : 0} />
       ))}
       <div className={styles.spacer} data-drag-region />
     </nav>

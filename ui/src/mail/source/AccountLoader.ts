@@ -1,10 +1,8 @@
 import { errorText, ignoreFailure, type MailFolder } from "../../bridge";
-import { boxFolders, type FolderRow, folderRow, type MailScope } from "../../records";
+import { boxFolders, type FolderRow, folderRow, INBOXES, type MailScope } from "../../records";
 import type { FolderLoader } from "./FolderLoader";
 import type { MailContext } from "./mailContext";
 import type { MailAccount } from "./mailState";
-
-const INBOXES: MailScope = { kind: "unified", role: "inbox" };
 
 export function holdsMessages(folder: FolderRow): boolean {
   return folder.selectable && folder.path !== "";

@@ -6,7 +6,7 @@ export type MoveRole = "archive" | "trash" | "junk";
 export type ActionState = Record<"flags" | "move" | MoveRole, Availability>;
 export type LabelStorage = "server" | "local" | "unknown";
 
-type Location = Pick<MessageRow, "accountId" | "folderId">;
+export type Location = Pick<MessageRow, "accountId" | "folderId">;
 
 const ROLE_TEXTS: Record<MoveRole, { name: string; alreadyThere: string }> = {
   archive: { name: "Archives", alreadyThere: "Déjà dans les Archives." },

@@ -1,6 +1,6 @@
 import type { AttachmentRow, FolderRow, HistoryPeriod, MailScope, MessageRow } from "../../records";
 import { AccountLoader } from "./AccountLoader";
-import { actionState, isReadOnly, labelStorage } from "./actionState";
+import { actionState, isReadOnly, labelStorage, type Location } from "./actionState";
 import { folderActions } from "./folderActions";
 import { FolderLoader } from "./FolderLoader";
 import { HistoryDownload } from "./HistoryDownload";
@@ -39,7 +39,7 @@ export function createMailSource(api: MailApi, notify: (text: string) => void) {
 
     isReadOnly: (message: MessageRow) => isReadOnly(store.state, message),
     actionState: (ids: Iterable<number>) => actionState(store.state, store.rows(ids)),
-    labelStorage: (message: MessageRow) => labelStorage(store.state, message),
+    labelStorage: (message: Location) => labelStorage(store.state, message),
     update: (ids: Iterable<number>, patch: MessagePatch) => updateMessages(context, ids, patch),
     setLabel: (ids: Iterable<number>, keyword: string, add: boolean) => setLabel(context, ids, keyword, add),
     moveTo: (ids: Iterable<number>, destination: MoveDestination) => moveMessages(context, folders, ids, destination),

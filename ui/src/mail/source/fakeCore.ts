@@ -6,7 +6,6 @@ import { createMailSource } from "./createMailSource";
 import type { MailApi } from "./mailContext";
 import type { MailAccount } from "./mailState";
 
-export const INBOXES = { kind: "unified", role: "inbox" } as const;
 export const OFFLINE = { code: "network", message: "Le serveur ne répond pas." };
 export const OPEN_ACCESS = { readOnly: false, supportsMove: true, uidplus: true, keywords: true, customKeywords: true };
 

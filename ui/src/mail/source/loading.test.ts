@@ -1,8 +1,8 @@
 import { describe, expect, it } from "vitest";
 import type { MailFolder } from "../../bridge";
-import { boxMessages } from "../../records";
+import { boxMessages, INBOXES } from "../../records";
 import { sampleFolder, sampleSummary } from "../../records/mailSamples";
-import { account, fakeCore, INBOXES, later, OFFLINE, startedCore, viewOf } from "./fakeCore";
+import { account, fakeCore, later, OFFLINE, startedCore, viewOf } from "./fakeCore";
 
 describe("start", () => {
   it("reads the inbox from the server once, the other folders from the cache, and runs the rules once", async () => {
