@@ -6,5 +6,10 @@
 namespace velmor {
 
 void add_shell_commands(CommandTable& table);
+void add_account_commands(CommandTable& table);
+void add_folder_commands(CommandTable& table);
+void add_mail_action_commands(CommandTable& table);
+void add_mail_list_commands(CommandTable& table);
+void add_watch_commands(CommandTable& table);
 
 }  // namespace velmor

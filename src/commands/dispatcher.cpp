@@ -14,6 +14,11 @@ namespace {
 CommandTable all_commands() {
   CommandTable table;
   add_shell_commands(table);
+  add_account_commands(table);
+  add_folder_commands(table);
+  add_mail_action_commands(table);
+  add_mail_list_commands(table);
+  add_watch_commands(table);
   return table;
 }
 

@@ -1,6 +1,9 @@
 #include "engine/engine.hpp"
 
+#include <functional>
 #include <utility>
+
+#include "engine/mail_changed.hpp"
 
 namespace velmor {
 
@@ -12,7 +15,16 @@ Engine::Engine(EngineSetup setup)
       clocks(std::move(setup.clocks)),
       events(desktop),
       accounts(data_root),
-      credentials(setup.secrets, tasks.stop_token()) {}
+      credentials(setup.secrets, tasks.stop_token()),
+      logins(accounts, credentials),
+      imap_pool(accounts, logins, {.tls = tls_config, .stop = tasks.stop_token()}),
+      mail_cache(data_root, clocks),
+      folder_sync(imap_pool, mail_cache),
+      mail_actions(accounts, imap_pool, mail_cache),
+      mail_watch(accounts, logins,
+                 {.tls = tls_config,
+                  .mail_changed = std::bind_front(mail_changed_callback, std::ref(*this)),
+                  .clocks = clocks}) {}
 
 Engine::~Engine() { tasks.shut_down(); }
 

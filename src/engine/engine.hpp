@@ -7,8 +7,14 @@
 #include "base/time.hpp"
 #include "engine/accounts/account_store.hpp"
 #include "engine/accounts/credential_store.hpp"
+#include "engine/accounts/logins.hpp"
 #include "engine/events.hpp"
+#include "engine/imap/session_pool.hpp"
 #include "engine/journal.hpp"
+#include "engine/mail_actions/mail_actions.hpp"
+#include "engine/mail_cache/folder_sync.hpp"
+#include "engine/mail_cache/mail_cache.hpp"
+#include "engine/watch/mail_watch.hpp"
 #include "net/tls_config.hpp"
 #include "platform/desktop.hpp"
 #include "platform/secret_store.hpp"
@@ -47,6 +53,12 @@ struct Engine {
 
   AccountStore accounts;
   CredentialStore credentials;
+  Logins logins;
+  SessionPool imap_pool;
+  MailCache mail_cache;
+  FolderSync folder_sync;
+  MailActions mail_actions;
+  MailWatch mail_watch;
 };
 
 }  // namespace velmor

@@ -34,11 +34,15 @@ Result<AccountList> load_accounts(const std::filesystem::path& file) {
 Result<> ensure_unchanged(const Result<AccountList>& current, const AccountList& starting) {
   if (!current) return fail(current.error());
   if (*current == starting) return {};
-  return fail("accounts_changed",
-              "Les réglages des comptes ont changé depuis leur chargement. Rechargez-les avant toute modification.");
+  return fail(accounts_changed());
 }
 
 }  // namespace
+
+EngineError accounts_changed() {
+  return {"accounts_changed",
+          "Les réglages des comptes ont changé depuis leur chargement. Rechargez-les avant toute modification."};
+}
 
 AccountStore::AccountStore(const std::filesystem::path& data_root)
     : accounts_path_(data_root / "accounts.json"), account_state_(load_accounts(accounts_path_)) {}

@@ -12,6 +12,9 @@ namespace velmor {
 
 using AccountList = std::vector<AccountConfig>;
 
+/// The failure of a change that another one has overtaken.
+EngineError accounts_changed();
+
 /// The accounts, in memory and in accounts.json. A file that could not be loaded at start-up is never written: its
 /// error is then the answer to every call. Lookups give copies, under a read lock held only for the copy.
 class AccountStore {

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/json.hpp"
+
+namespace velmor {
+
+/// In the order of the folder list.
+enum class FolderRole { Inbox, Drafts, Sent, Archive, Junk, Trash, All, Flagged };
+
+constexpr auto json_names(FolderRole) {
+  return json::names("inbox", "drafts", "sent", "archive", "junk", "trash", "all", "flagged");
+}
+
+struct MailFolder {
+  /// The mailbox name as the server lists it, in modified UTF-7: the folder's identity everywhere.
+  std::string path;
+  /// For display only.
+  std::string label;
+  std::optional<std::string> delimiter;
+  std::optional<FolderRole> role;
+  bool selectable = true;
+  std::size_t depth = 0;
+
+  bool operator==(const MailFolder&) const = default;
+
+  static void fields(auto& self, auto&& field) {
+    field("path", self.path);
+    field("label", self.label);
+    field("delimiter", self.delimiter);
+    field("role", self.role);
+    field("selectable", self.selectable);
+    field("depth", self.depth);
+  }
+};
+
+using FolderList = std::vector<MailFolder>;
+
+/// One LIST response.
+struct ListedMailbox {
+  std::vector<std::string> attributes;
+  std::optional<std::string> delimiter;
+  std::string name;
+};
+
+/// Gives the mailboxes their roles, from their special-use attributes (RFC 6154) or else their names, and their labels.
+/// The folders with a role come first, then the others by path.
+FolderList build_folder_list(const std::vector<ListedMailbox>& mailboxes);
+
+/// The French name of a role; none for `All` and `Flagged`.
+std::optional<std::string_view> folder_role_label(FolderRole role);
+
+/// The first folder of that role that can hold messages, or null.
+const MailFolder* find_selectable(const FolderList& folders, FolderRole role);
+/// The folder of exactly that path if it can hold messages, or null.
+const MailFolder* find_selectable(const FolderList& folders, std::string_view path);
+
+/// Every segment, the empty ones too. Without a delimiter the path is one segment.
+std::vector<std::string_view> split_folder_path(std::string_view path, const std::optional<std::string>& delimiter);
+
+/// The inbox is the one name in which case does not count.
+bool is_inbox(std::string_view path);
+
+}  // namespace velmor

@@ -1,0 +1,138 @@
+#include "engine/folders/message_move.hpp"
+
+#include <algorithm>
+#include <array>
+#include <iterator>
+
+#include <fmt/format.h>
+
+#include "engine/errors.hpp"
+#include "engine/folders/folder_list.hpp"
+#include "engine/imap/message_flags.hpp"
+#include "engine/imap/selection.hpp"
+
+namespace velmor {
+namespace {
+
+/// In the order of `MoveTarget::Kind`.
+constexpr auto kTargetKeys = json::names("path", "role");
+
+Result<MailFolder> find_by_role(const FolderList& folders, std::string_view name) {
+  constexpr std::array kRoles{FolderRole::Archive, FolderRole::Trash, FolderRole::Junk};
+  const auto* role = std::ranges::find(kRoles, name, json::name_of<FolderRole>);
+  if (role == kRoles.end()) return fail(invalid_configuration("Destination invalide."));
+  if (const auto* folder = find_selectable(folders, *role)) return *folder;
+  return fail(not_found(fmt::format("Dossier « {} »", folder_role_label(*role).value_or(name))));
+}
+
+Result<MailFolder> find_destination(const FolderList& folders, const MoveTarget& target) {
+  if (target.kind == MoveTarget::Kind::Role) return find_by_role(folders, target.text);
+  if (const auto* folder = find_selectable(folders, target.text)) return *folder;
+  return fail(not_found("Dossier de destination"));
+}
+
+/// What the server offers for taking messages out of the open folder.
+struct MoveMeans {
+  bool move = false;
+  bool uidplus = false;
+  bool deleted_flag = false;
+};
+
+Result<MoveMeans> open_source(ImapSession& session, std::string_view source) {
+  const auto step = with_imap_timeout(session);
+  VELMOR_TRY(const auto capabilities, or_engine_error(step.capability()));
+  VELMOR_TRY(const auto folder, imap_select(step, source));
+  VELMOR_CHECK(ensure_writable_folder(folder));
+  return MoveMeans{.move = capability_has(capabilities, "MOVE"),
+                   .uidplus = capability_has(capabilities, "UIDPLUS"),
+                   .deleted_flag = permanent_flags_allow(folder, kDeletedFlag)};
+}
+
+/// Appends to `target` those of `uids` that are not among `others`. Both are ascending.
+void append_difference(UidList& target, UidSpan uids, UidSpan others) {
+  std::ranges::set_difference(uids, others, std::back_inserter(target));
+}
+
+/// Those of `uids` that are in the open folder and not marked as deleted.
+Result<UidList> undeleted_among(const ImapStep& step, UidSpan uids) {
+  const auto criteria = fmt::format("UID {} UNDELETED", uid_set_text(uids));
+  VELMOR_TRY(const auto found, map_error(step.uid_search(criteria), map_server_refusal));
+  UidList undeleted;
+  std::ranges::set_intersection(uids, found, std::back_inserter(undeleted));
+  return undeleted;
+}
+
+ImapResult<> copy_and_expunge(const ImapStep& step, MoveMeans means, UidSpan uids, MoveOutcome& outcome) {
+  const auto set = uid_set_text(uids);
+  VELMOR_CHECK(step.run("UID COPY " + set, {outcome.target_path}));
+  VELMOR_CHECK(step.uid_store(uids, kDeletedFlag, true));
+  if (means.uidplus) return step.run("UID EXPUNGE " + set);
+
+  // A plain EXPUNGE would also destroy what another mail program has marked, and may yet restore.
+  VELMOR_TRY(const auto deleted, step.uid_search("DELETED"));
+  if (std::ranges::includes(uids, deleted)) return step.run("EXPUNGE");
+  outcome.pending_expunge = true;
+  return {};
+}
+
+Result<> transfer(const ImapStep& step, MoveMeans means, UidSpan uids, MoveOutcome& outcome) {
+  if (means.move)
+    return map_error(step.run("UID MOVE " + uid_set_text(uids), {outcome.target_path}), map_server_refusal);
+  if (means.deleted_flag) return map_error(copy_and_expunge(step, means, uids, outcome), map_server_refusal);
+  return fail("folder_read_only",
+              "Le serveur ne permet pas de retirer des messages de ce dossier : rien n’a été déplacé.");
+}
+
+/// After a failure, only `missing` may hold UIDs of the batch.
+Result<> move_batch(const ImapStep& step, MoveMeans means, UidSpan batch, MoveOutcome& outcome) {
+  VELMOR_TRY(const auto present, undeleted_among(step, batch));
+  append_difference(outcome.missing, batch, present);
+  if (present.empty()) return {};
+
+  VELMOR_CHECK(transfer(step, means, present, outcome));
+  VELMOR_TRY(const auto stayed, undeleted_among(step, present));
+  append_difference(outcome.moved, present, stayed);
+  outcome.failed.insert(outcome.failed.end(), stayed.begin(), stayed.end());
+  return {};
+}
+
+}  // namespace
+
+json::Status read_json(json::Value value, MoveTarget& target) {
+  if (value.kind() != json::Kind::Object || value.size() != 1) {
+    return fail(json::invalid_value(value, "a map with a single key"));
+  }
+  const json::Member member = *value.members().begin();
+  const auto* key = std::ranges::find(kTargetKeys, member.key);
+  if (key == kTargetKeys.end()) return fail(json::unknown_variant(member.key, kTargetKeys));
+  target.kind = static_cast<MoveTarget::Kind>(key - kTargetKeys.begin());
+  return read_json(member.value, target.text);
+}
+
+Result<MoveOutcome> imap_move_messages(ImapSession& session, std::string_view source, UidSpan uids,
+                                       const MoveTarget& target) {
+  VELMOR_TRY(const auto folders, imap_list_folders(session));
+  VELMOR_TRY(const auto destination, find_destination(folders, target));
+  MoveOutcome outcome;
+  outcome.target_path = destination.path;
+  outcome.target_label = destination.label;
+  if (destination.path == source) {
+    outcome.missing.assign(uids.begin(), uids.end());
+    return outcome;
+  }
+
+  VELMOR_TRY(const auto means, open_source(session, source));
+  std::size_t settled = 0;
+  for (const UidSpan batch : uid_batches(uids)) {
+    if (const auto done = move_batch(with_imap_timeout(session), means, batch, outcome); !done) {
+      if (settled == 0) return fail(done.error());
+      append_difference(outcome.failed, uids.subspan(settled), outcome.missing);
+      outcome.error = done.error().message;
+      break;
+    }
+    settled += batch.size();
+  }
+  return outcome;
+}
+
+}  // namespace velmor

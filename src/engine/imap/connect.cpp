@@ -1,0 +1,60 @@
+#include "engine/imap/connect.hpp"
+
+#include <utility>
+
+#include "base/text.hpp"
+#include "engine/errors.hpp"
+#include "engine/imap/step.hpp"
+
+namespace velmor {
+namespace {
+
+Result<> read_greeting(ImapSession& session) {
+  VELMOR_TRY(const auto response, or_engine_error(session.listen(net::deadline_in(session.limits().connect))));
+  if (!response) return fail(timeout_error());
+  const auto* greeting = std::get_if<imap::StatusResponse>(&*response);
+  if (greeting == nullptr || !greeting->tag.empty()) return fail(protocol_error());
+  if (greeting->status != imap::Status::Ok && greeting->status != imap::Status::Preauth) return fail(protocol_error());
+  return {};
+}
+
+Result<> refused_as(const ImapResult<>& outcome, EngineError refusal) {
+  if (!outcome && std::holds_alternative<ImapRefusal>(outcome.error())) return fail(std::move(refusal));
+  return or_engine_error(outcome);
+}
+
+Result<> secure(ImapSession& session, SecurityMode security, std::string_view host, const net::TlsConfig& tls) {
+  const auto limit = session.limits().connect;
+  const auto handshake = [&] { return or_engine_error(session.start_tls(tls, host, net::deadline_in(limit))); };
+  if (security == SecurityMode::Tls) {
+    VELMOR_CHECK(handshake());
+    return read_greeting(session);
+  }
+  VELMOR_CHECK(read_greeting(session));
+  VELMOR_CHECK(refused_as(ImapStep(session, limit).run("STARTTLS"), starttls_unavailable()));
+  return handshake();
+}
+
+}  // namespace
+
+Result<ImapSession> connect_imap(const ImapSettings& settings, std::string_view password, const ImapContext& context) {
+  const auto host = trim(settings.host);
+  if (!net::is_valid_server_name(host)) return fail(invalid_configuration("Adresse du serveur IMAP invalide."));
+
+  auto stream = net::Stream::connect(host, settings.port, net::deadline_in(context.limits.connect), context.stop);
+  if (!stream) return fail(map_io_error(stream.error()));
+  ImapSession session(*std::move(stream), context.limits);
+  VELMOR_CHECK(secure(session, settings.security, host, context.tls));
+  VELMOR_CHECK(refused_as(with_imap_timeout(session).run("LOGIN", {trim(settings.username), password}), auth_failed()));
+  return session;
+}
+
+void close_imap_session(ImapSession session) { (void)ImapStep(session, session.limits().logout).run("LOGOUT"); }
+
+Result<> test_imap_login(const ImapSettings& settings, std::string_view password, const ImapContext& context) {
+  VELMOR_TRY(auto session, connect_imap(settings, password, context));
+  close_imap_session(std::move(session));
+  return {};
+}
+
+}  // namespace velmor

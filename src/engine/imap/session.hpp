@@ -1,0 +1,72 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "engine/imap/imap_error.hpp"
+#include "engine/imap/response.hpp"
+#include "engine/imap/response_parser.hpp"
+#include "net/stream.hpp"
+
+namespace velmor {
+
+struct ImapLimits {
+  /// For each of TCP, the TLS handshake, the greeting and STARTTLS.
+  std::chrono::milliseconds connect = std::chrono::seconds(20);
+  /// For the login, and for each step of an operation, however many commands it sends.
+  std::chrono::milliseconds step = std::chrono::seconds(90);
+  std::chrono::milliseconds liveness = std::chrono::seconds(10);
+  std::chrono::milliseconds logout = std::chrono::seconds(5);
+};
+
+/// The one way to put outside text in a command. Refuses a line break, which would start another command.
+ImapResult<std::string> quote_imap_string(std::string_view text);
+
+/// One connection, used by one thread at a time: it tags commands and reads responses. Operations speak through an
+/// `ImapStep`. Any failure that leaves an answer half read breaks the session for good: every later call then fails at
+/// once, rather than take that answer for its own. Destruction closes the connection without LOGOUT.
+class ImapSession {
+ public:
+  /// The response lives until the handler returns.
+  using ResponseHandler = std::function<void(const imap::Response&)>;
+
+  ImapSession(net::Stream stream, ImapLimits limits) : stream_(std::move(stream)), limits_(limits) {}
+
+  [[nodiscard]] const ImapLimits& limits() const { return limits_; }
+
+  /// Fails when the server has sent more than was read: those bytes came in the clear, and anyone may have forged them.
+  ImapResult<> start_tls(const net::TlsConfig& tls, std::string_view host, net::Deadline deadline);
+
+  /// Sends the command under a new tag.
+  ImapResult<> send_command(std::string_view command, net::Deadline deadline);
+  /// Sends what a continuation request asked for.
+  ImapResult<> send_bytes(std::string_view bytes, net::Deadline deadline);
+
+  /// These two hand over what arrives until the last command's completion or continuation request. The handler also
+  /// sees a completion with OK; one with NO or BAD is an `ImapRefusal`.
+  ImapResult<> await_completion(net::Deadline deadline, const ResponseHandler& handler = {});
+  ImapResult<> await_continuation(net::Deadline deadline, const ResponseHandler& handler = {});
+
+  /// The next response, which lives until the next read. None when the deadline came first, which breaks nothing.
+  ImapResult<std::optional<imap::Response>> listen(net::Deadline deadline);
+
+ private:
+  enum class Awaited { Completion, Continuation };
+
+  ImapResult<> await(Awaited awaited, net::Deadline deadline, const ResponseHandler& handler);
+  std::unexpected<ImapError> break_with(ImapError error);
+
+  net::Stream stream_;
+  ImapLimits limits_;
+  imap::ResponseParser parser_;
+  std::uint64_t commands_sent_ = 0;
+  std::string tag_;
+  bool broken_ = false;
+};
+
+}  // namespace velmor

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+
+#include "base/result.hpp"
+#include "engine/imap/message_summary.hpp"
+#include "engine/imap/step.hpp"
+
+/// What the mail cache reads of a folder. Nothing here changes a flag.
+namespace velmor {
+
+/// The state of a folder at one moment. Its lists are ascending, without duplicates.
+struct FlagSync {
+  std::uint32_t uid_validity = 0;
+  /// Messages marked as deleted are left out.
+  UidList uids;
+  /// Of every message, or of the newest 2,000 in a folder of more than 5,000.
+  std::unordered_map<Uid, MessageFlags> flags;
+  /// Only for a folder of more than 5,000 messages.
+  std::optional<UidList> unseen;
+  /// The messages that arrived on or after the date, when one was given.
+  UidList since;
+};
+
+Result<FlagSync> imap_sync_flags(ImapSession& session, std::string_view folder,
+                                 std::optional<std::chrono::year_month_day> since);
+
+/// In the server's order. None when the folder's UIDVALIDITY is no longer the given one.
+Result<std::optional<SummaryList>> imap_fetch_summaries(ImapSession& session, std::string_view folder,
+                                                        std::uint32_t uid_validity, UidSpan uids);
+
+/// The summaries of a set of messages of the open folder, in the server's order.
+Result<SummaryList> fetch_summaries(const ImapStep& step, Numbering numbering, std::string_view set);
+
+}  // namespace velmor

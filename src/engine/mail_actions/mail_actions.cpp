@@ -1,0 +1,65 @@
+#include "engine/mail_actions/mail_actions.hpp"
+
+#include <utility>
+
+#include "engine/errors.hpp"
+#include "engine/imap/flag_store.hpp"
+
+namespace velmor {
+
+Result<> MailActions::set_message_flag(std::string_view account_id, std::string_view folder, UidSpan uids,
+                                       FlagChange change) {
+  VELMOR_CHECK(accounts_.ensure_writable_account(account_id));
+  if (uids.empty()) return {};
+  VELMOR_CHECK(pool_.with_imap_session(
+      account_id, [&](ImapSession& session) { return imap_store_flags(session, folder, uids, change); }));
+  mirror(account_id, folder, [&](FolderCache& cache) { cache.apply(uids, change); });
+  return {};
+}
+
+Result<> MailActions::set_message_keyword(std::string_view account_id, std::string_view folder, UidSpan uids,
+                                          const KeywordChange& change) {
+  VELMOR_CHECK(accounts_.ensure_writable_account(account_id));
+  if (uids.empty()) return {};
+  VELMOR_CHECK(pool_.with_imap_session(
+      account_id, [&](ImapSession& session) { return imap_store_keyword(session, folder, uids, change); }));
+  mirror(account_id, folder, [&](FolderCache& cache) { cache.apply(uids, change); });
+  return {};
+}
+
+Result<> MailActions::store_message_flag(std::string_view account_id, std::string_view folder, Uid uid,
+                                         FlagChange change) {
+  VELMOR_CHECK(accounts_.ensure_writable_account(account_id));
+  return pool_.with_imap_session(account_id,
+                                 [&](ImapSession& session) { return imap_store_flag(session, folder, uid, change); });
+}
+
+Result<MoveOutcome> MailActions::move_messages(std::string_view account_id, std::string_view folder, UidList uids,
+                                               const MoveTarget& target) {
+  VELMOR_CHECK(accounts_.ensure_writable_account(account_id));
+  uids = sorted_uids(std::move(uids));
+  if (uids.empty()) return fail(invalid_configuration("Aucun message à déplacer."));
+  VELMOR_TRY(auto outcome, pool_.with_imap_session_once(account_id, [&](ImapSession& session) {
+    return imap_move_messages(session, folder, uids, target);
+  }));
+  // Messages moved into their own folder are reported as missing, but they are still there.
+  if (outcome.target_path == folder) return outcome;
+  mirror(account_id, folder, [&](FolderCache& cache) {
+    cache.remove(outcome.moved);
+    cache.remove(outcome.missing);
+  });
+  return outcome;
+}
+
+MailCache::DeferredSaves MailActions::defer_saves(std::string_view account_id, std::string_view folder) {
+  return {cache_, {std::string(account_id), std::string(folder)}};
+}
+
+void MailActions::mirror(std::string_view account_id, std::string_view folder,
+                         const std::function<void(FolderCache&)>& editor) {
+  const FolderKey key{std::string(account_id), std::string(folder)};
+  cache_.edit(key, editor);
+  cache_.save_folder_cache(key, Save::Forced);
+}
+
+}  // namespace velmor

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/json.hpp"
+#include "engine/imap/message_summary.hpp"
+#include "engine/imap/summary_sync.hpp"
+
+namespace velmor {
+
+/// What is known of one folder. The rows are a tree, so that filing a batch or editing a few of them costs the same
+/// in a folder of any size.
+struct FolderCache {
+  /// None until a refresh has succeeded.
+  std::optional<std::uint32_t> uid_validity;
+  /// How many messages the server holds.
+  std::uint32_t present = 0;
+  std::map<Uid, MessageSummary> messages;
+
+  /// Drops the rows that the server no longer has, and updates the flags of the others.
+  void reconcile(const FlagSync& snapshot);
+  /// A summary replaces the row of its UID.
+  void file(SummaryList summaries);
+  /// For messages that have left the folder.
+  void remove(UidSpan uids);
+
+  /// Applies a `FlagChange` or a `KeywordChange` to those of the messages that have a row.
+  template <typename Change>
+  void apply(UidSpan uids, const Change& change) {
+    for (const Uid uid : uids) {
+      if (const auto row = messages.find(uid); row != messages.end()) row->second.apply(change);
+    }
+  }
+};
+
+/// The content of a cache file. One that is invalid anywhere reads as an empty cache.
+FolderCache parse_folder_cache(std::string_view content);
+std::string serialize_folder_cache(const FolderCache& cache);
+
+/// What the interface lists: every row, by descending date text, and the counts.
+json::Text cached_folder_view(const FolderCache& cache);
+
+}  // namespace velmor

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "base/time.hpp"
+#include "engine/mail_cache/folder_cache.hpp"
+
+namespace velmor {
+
+struct FolderKey {
+  std::string account_id;
+  std::string folder;
+
+  auto operator<=>(const FolderKey&) const = default;
+};
+
+enum class Save {
+  /// Only when the folder was loaded or last saved at least four seconds ago.
+  Throttled,
+  Forced,
+};
+
+/// The caches of all folders: in memory from their first use, and one file each. Nothing here fails, since the next
+/// refresh rebuilds whatever was lost. The cache lock covers the entries. The file lock, always taken first, covers a
+/// whole save or deletion, so that no older snapshot can land on a newer file or bring back a deleted one.
+class MailCache {
+ public:
+  /// While one lives, the forced saves of its folder are throttled; its end makes up for them.
+  class DeferredSaves {
+   public:
+    DeferredSaves(MailCache& cache, FolderKey key);
+    DeferredSaves(const DeferredSaves&) = delete;
+    DeferredSaves& operator=(const DeferredSaves&) = delete;
+    ~DeferredSaves();
+
+   private:
+    MailCache& cache_;
+    const FolderKey key_;
+  };
+
+  MailCache(const std::filesystem::path& data_root, Clocks clocks)
+      : root_(data_root / "mail-cache"), clocks_(std::move(clocks)) {}
+
+  /// Gives what `reader` makes of the folder's cache. It runs under the cache lock, as `editor` does below.
+  template <typename Reader>
+  auto read(const FolderKey& key, Reader reader) {
+    const std::scoped_lock lock(cache_lock_);
+    return reader(std::as_const(load_folder_cache(key).cache));
+  }
+
+  /// Changes the folder's cache in memory. Does nothing for an account that was forgotten.
+  void edit(const FolderKey& key, const std::function<void(FolderCache&)>& editor);
+
+  /// False, and nothing is filed, when the folder was reset or forgotten while the summaries were on their way.
+  bool file_summaries(const FolderKey& key, std::uint32_t uid_validity, SummaryList summaries);
+
+  /// Writes the folder's file if its cache has changed.
+  void save_folder_cache(const FolderKey& key, Save save);
+
+  /// That one folder, not those below it.
+  void forget_folder_cache(const FolderKey& key);
+  /// For good: operations still under way cannot bring the account's mail back.
+  void forget_account(std::string_view account_id);
+
+  [[nodiscard]] std::filesystem::path folder_cache_path(const FolderKey& key) const;
+
+ private:
+  struct FolderCacheEntry {
+    FolderCache cache;
+    SteadyInstant last_save;
+    bool dirty = false;
+  };
+
+  // These two need the cache lock.
+  FolderCacheEntry& load_folder_cache(const FolderKey& key);
+  FolderCacheEntry* entry_to_save(const FolderKey& key, Save save);
+
+  /// The content to write, if any. The entry then counts as saved.
+  std::optional<std::string> take_snapshot(const FolderKey& key, Save save);
+  [[nodiscard]] std::filesystem::path account_cache_path(std::string_view account_id) const;
+
+  const std::filesystem::path root_;
+  const Clocks clocks_;
+  std::mutex file_lock_;
+  std::mutex cache_lock_;
+  std::map<FolderKey, FolderCacheEntry> folder_entries_;
+  std::multiset<FolderKey> deferred_;
+  std::set<std::string> forgotten_accounts_;
+};
+
+}  // namespace velmor

@@ -1,0 +1,18 @@
+#include "engine/mail_changed.hpp"
+
+#include "engine/engine.hpp"
+
+namespace velmor {
+namespace {
+
+void mail_changed_task(Engine& engine, const std::string& account_id) {
+  engine.events.emit(Event::MailChanged, account_id);
+}
+
+}  // namespace
+
+void mail_changed_callback(Engine& engine, const std::string& account_id) {
+  engine.tasks.spawn([&engine, account_id] { mail_changed_task(engine, account_id); });
+}
+
+}  // namespace velmor

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <thread>
+
+#include "base/task_pool.hpp"
+#include "base/time.hpp"
+#include "engine/accounts/logins.hpp"
+#include "engine/imap/connect.hpp"
+#include "engine/watch/watch_status.hpp"
+
+namespace velmor {
+
+/// Told, on the watcher's thread, the id of an account whose inbox has changed. It must return at once.
+using MailChangedCallback = std::function<void(const std::string& account_id)>;
+
+/// What all watchers share.
+struct WatchSetup {
+  net::TlsConfig tls;
+  MailChangedCallback mail_changed;
+  Clocks clocks{};
+  /// Waits between two polls or two connections. False when the stop came first.
+  std::function<bool(std::chrono::seconds, const std::stop_token&)> wait = sleep_for;
+  /// Servers may end an IDLE after 30 minutes (RFC 2177).
+  std::chrono::milliseconds idle_limit = std::chrono::minutes(24);
+};
+
+/// Watches one inbox, on a thread and a connection of its own, and reconnects after every failure. In manual mode it
+/// only has a status. Destruction interrupts whatever it waits for, and drops the connection without LOGOUT.
+class AccountWatcher {
+ public:
+  /// `setup` outlives the watcher.
+  AccountWatcher(Login login, WatchMode mode, const WatchSetup& setup);
+
+  [[nodiscard]] WatchStatus status() const;
+
+ private:
+  void watch_account(const std::stop_token& stop);
+  // These three end only with a failure, or with the stop.
+  Result<> watch_connection(const std::stop_token& stop);
+  Result<> idle_loop(ImapSession& session);
+  Result<> poll_loop(ImapSession& session, std::chrono::seconds interval, const std::stop_token& stop);
+
+  void report_change();
+  void report_watching(WatchMethod method, std::optional<std::int64_t> interval_seconds, bool idle_supported);
+  void report_failure(const EngineError& error);
+
+  const Login login_;
+  const WatchMode mode_;
+  const WatchSetup& setup_;
+  /// Never reset: a server that fails again and again is left alone for longer.
+  std::size_t watch_failures_ = 0;
+  mutable std::mutex status_lock_;
+  WatchStatus status_;
+  std::jthread thread_;
+};
+
+}  // namespace velmor
