@@ -65,7 +65,7 @@ void Application::start_resume_watcher() {
   const ResumeWatcher watcher{
       .read_wall_clock = std::chrono::system_clock::now,
       .wait = [stop = engine.tasks.stop_token()](std::chrono::seconds period) { return sleep_for(period, stop); },
-      .on_resume = [] {}};
+      .on_resume = [&engine] { (void)engine.mail_watch.restart_watch(); }};
   engine.tasks.spawn([watcher] { watcher.run(); });
 }
 
