@@ -1,7 +1,7 @@
 import { clamp } from "../kit";
 import { parseHex, toHex } from "./colour";
 
-export const THEMES = ["green", "blue", "orange", "pink", "purple", "custom"] as const;
+const THEMES = ["green", "blue", "orange", "pink", "purple", "custom"] as const;
 export type ThemeId = (typeof THEMES)[number];
 
 export const FONT_FAMILIES = {

@@ -1,5 +1,6 @@
 import { ChevronDown, Search } from "lucide-react";
-import type { ComponentProps, KeyboardEvent, ReactNode } from "react";
+import { type ComponentProps, type KeyboardEvent, type ReactNode, useState } from "react";
+import { clamp } from "./clamp";
 import { classes } from "./classes";
 import styles from "./Field.module.css";
 import { shortcutText } from "./shortcuts";
@@ -31,6 +32,21 @@ export function TextInput({ onChange, className, ...rest }: ControlProps<"input"
       onChange={(event) => onChange(event.target.value)}
       {...rest}
     />
+  );
+}
+
+type NumberInputProps = ControlProps<"input", number> & { min: number; max: number };
+
+/** Reports whole numbers within its bounds, but shows what is being typed until it loses the focus. */
+export function NumberInput({ value, onChange, ...rest }: NumberInputProps) {
+  const [typed, setTyped] = useState<string | null>(null);
+  const change = (text: string) => {
+    const number = Math.round(Number(text)) || 0;
+    setTyped(number > rest.max ? null : text);
+    onChange(clamp(number, rest.min, rest.max));
+  };
+  return (
+    <TextInput type="number" value={typed ?? String(value)} onChange={change} onBlur={() => setTyped(null)} {...rest} />
   );
 }
 

@@ -7,7 +7,7 @@ export { clamp } from "./clamp";
 export { classes } from "./classes";
 export { ConfirmDialog, Dialog } from "./Dialog";
 export { EmptyState } from "./EmptyState";
-export { Field, type Option, SearchField, Select, TextArea, TextInput } from "./Field";
+export { Field, NumberInput, type Option, SearchField, Select, TextArea, TextInput } from "./Field";
 export { lazyComponent } from "./lazyComponent";
 export { Menu, type MenuItem } from "./Menu";
 export { Notice } from "./Notice";

@@ -1,0 +1,2 @@
+export { AccountsSection } from "./AccountsSection";
+export { ReadOnlyPanel } from "./ReadOnlyPanel";
