@@ -80,6 +80,7 @@ std::string source_for(const fs::path& folder, int quality) {
     compressing.push_back(std::async(std::launch::async, entry_of, path, std::move(content), quality));
   }
   std::vector<std::string> entries;
+  entries.reserve(compressing.size());
   for (auto& entry : compressing) entries.push_back(entry.get());
   return fmt::format(kSource, fmt::join(entries, ",\n"), fmt::join(script_hashes, ",\n"));
 }

@@ -93,6 +93,7 @@ class GtkHost final : public WindowHost {
 
   [[nodiscard]] std::vector<std::string> window_labels() const override {
     std::vector<std::string> labels;
+    labels.reserve(windows_.size());
     for (const auto& [label, window] : windows_) labels.push_back(label);
     return labels;
   }

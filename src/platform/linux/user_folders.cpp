@@ -11,7 +11,7 @@ namespace {
 namespace fs = std::filesystem;
 
 Result<fs::path, std::string> private_folder(const fs::path& xdg_base, std::string_view identifier) {
-  const fs::path folder = xdg_base / identifier;
+  fs::path folder = xdg_base / identifier;
   std::error_code error;
   if (g_mkdir_with_parents(folder.c_str(), 0700) != 0) {
     error.assign(errno, std::generic_category());
