@@ -8,13 +8,6 @@ import { EXECUTABLE } from "./support/world";
 
 const app = appForSuite({ prepare: () => Promise.resolve() });
 
-/** A compose window's permissions on a page that takes no part in closing it, under a title of the test's choice. */
-async function openPlainWindow(label: string): Promise<Page> {
-  const page = await app.openWindow(label, "/");
-  await app.display.findWindow(label);
-  return page;
-}
-
 function countEvents(page: Page, event: string): Promise<void> {
   const script =
     "window.heard = []; window.stopListening = await __VELMOR_HOST__.listen(args[0], (value) => heard.push(value));";
@@ -60,7 +53,7 @@ test("the page follows the desktop's colour scheme", async () => {
 });
 
 test("an event reaches every window, and a window that listens decides on its own closing", async () => {
-  const page = await openPlainWindow("compose-1");
+  const page = await app.openWindow("compose-1");
   await countEvents(page, "greeting");
   await app.main.evaluate("await __VELMOR_HOST__.emit('greeting', { text: 'Été </script> \\u2028' });");
   await expect.poll(() => heard(page)).toEqual([{ text: "Été </script> \u2028" }]);
@@ -76,7 +69,7 @@ test("an event reaches every window, and a window that listens decides on its ow
 });
 
 test("the program outlives its main window, and ends with its last", async () => {
-  await openPlainWindow("compose-2");
+  await app.openWindow("compose-2");
   const main = app.main;
   await app.display.requestClose("Velmor");
   await app.waitUntilClosed(main);
@@ -88,7 +81,7 @@ test("the program outlives its main window, and ends with its last", async () =>
 
 test("quitting waits for the compose windows, which can call it off", async () => {
   await app.restart();
-  const refusing = await openPlainWindow("compose-3");
+  const refusing = await app.openWindow("compose-3");
   await countEvents(refusing, "window-close-requested");
   await askToQuit();
   await expect.poll(() => heard(refusing)).toHaveLength(1);
@@ -97,7 +90,7 @@ test("quitting waits for the compose windows, which can call it off", async () =
   await app.display.requestClose("compose-3");
   await app.waitUntilClosed(refusing);
 
-  await openPlainWindow("compose-4");
+  await app.openWindow("compose-4");
   await askToQuit();
 
   expect(await app.program.ended).toBe(0);

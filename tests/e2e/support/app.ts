@@ -117,9 +117,9 @@ export class App {
     return page;
   }
 
-  /** Opens a window as the interface does, without going through its buttons. Its label is its title too. */
-  async openWindow(label: string, url = "/?window=compose"): Promise<Page> {
-    const options = { label, title: label, url, width: 760, height: 680 };
+  /** Opens a window with that label's permissions, and that title, on a page that leaves its closing alone. */
+  async openWindow(label: string): Promise<Page> {
+    const options = { label, title: label, width: 760, height: 680 };
     await this.main.invoke("plugin:webview|create_webview_window", { options });
     return this.nextWindow();
   }
