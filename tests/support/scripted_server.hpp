@@ -37,6 +37,7 @@ class Peer {
   /// With a certificate of `certificate_folder`. False when the handshake fails.
   bool start_tls(std::string_view certificate = "cert.pem");
   void hang_up();
+  [[nodiscard]] bool is_connected() const { return connection_ != nullptr; }
 
   /// The first word of the last line that `hears` matched, unless that line was one word only, as DONE is.
   std::string tag;
