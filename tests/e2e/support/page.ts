@@ -99,8 +99,12 @@ export class Page {
     });
   }
 
+  /** By its event: WebKit's driver ends a right click by releasing the left button, and then types no capitals. */
   async rightClick(query: Query): Promise<void> {
-    await this.act(query, (element) => this.webDriver.actions().contextClick(element).perform());
+    const script = `const { x, y, width, height } = args[0].getBoundingClientRect();
+      const press = { button: 2, clientX: x + width / 2, clientY: y + height / 2, bubbles: true, cancelable: true };
+      args[0].dispatchEvent(new MouseEvent("contextmenu", press));`;
+    await this.act(query, (element) => this.evaluate(script, element));
   }
 
   async doubleClick(query: Query): Promise<void> {
