@@ -67,6 +67,8 @@ void describe_request(CURL* transfer, const HttpRequest& request) {
   curl_easy_setopt(transfer, CURLOPT_CUSTOMREQUEST, request.method.c_str());
   curl_easy_setopt(transfer, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connect_limit.count()));
   curl_easy_setopt(transfer, CURLOPT_TIMEOUT_MS, static_cast<long>(request.total_limit.count()));
+  // A length that is announced too large is refused before any of the body is read.
+  curl_easy_setopt(transfer, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.max_body_size));
   if (request.body) {
     curl_easy_setopt(transfer, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body->size()));
     curl_easy_setopt(transfer, CURLOPT_POSTFIELDS, request.body->data());
@@ -154,7 +156,7 @@ Result<HttpResponse, HttpError> HttpClient::send(const HttpRequest& request) {
   curl_easy_setopt(transfer.get(), CURLOPT_WRITEDATA, &download);
 
   const CURLcode outcome = session_->perform(transfer.get());
-  if (download.too_large) return fail(HttpError::TooLarge);
+  if (download.too_large || outcome == CURLE_FILESIZE_EXCEEDED) return fail(HttpError::TooLarge);
   if (outcome == CURLE_OPERATION_TIMEDOUT) return fail(HttpError::Timeout);
   if (outcome != CURLE_OK) return fail(HttpError::Network);
   return read_response(transfer.get(), std::move(download.body));

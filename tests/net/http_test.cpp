@@ -26,7 +26,7 @@ TEST(HttpClient, KeepsItsConnectionFollowsNoRedirectAndBoundsTheBody) {
                               says("HTTP/1.1 302 Found\r\nlocation: /b\r\nContent-Length: 4\r\n\r\nok"),
                               hears("GET /a HTTP/1.1"),
                               hears_until(""),
-                              says("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nbig"),
+                              says("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n"),
                               hears_nothing_more()};
   net::HttpClient client(trusted_tls());
   const auto response = client.send(request_to(server)).value();
