@@ -22,7 +22,7 @@ constexpr EscapeSet kForbiddenInDomain{" #/:<>?@[\\]^|%"};
 constexpr EscapeSet kOpaqueHostSet{""};
 
 // Normalising and Punycode are quadratic, and the DNS knows no name beyond 253 bytes.
-constexpr std::size_t kMaxInternationalDomainBytes = 1024;
+constexpr std::size_t kMaxInternationalDomainBytes = 253;
 
 // The URL Standard turns off the hyphen and length checks of UTS 46, which ICU always makes.
 constexpr std::uint32_t kToleratedIdnaErrors = UIDNA_ERROR_EMPTY_LABEL | UIDNA_ERROR_LABEL_TOO_LONG |
