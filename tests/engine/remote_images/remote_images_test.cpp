@@ -1,0 +1,150 @@
+#include "engine/remote_images/remote_images.hpp"
+
+#include <map>
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
+#include "base/text.hpp"
+#include "engine/remote_images/image_type.hpp"
+#include "support/certificates.hpp"
+#include "support/repeat.hpp"
+#include "support/scripted_server.hpp"
+
+namespace velmor::test {
+namespace {
+
+using testing::HasSubstr;
+
+constexpr std::size_t kMiB = 1024 * 1024;
+
+using Pages = std::map<std::string, std::string>;
+
+std::string page(std::string_view status_and_headers, std::string_view body = "") {
+  return fmt::format("HTTP/1.1 {}\r\nConnection: close\r\n\r\n{}", status_and_headers, body);
+}
+
+std::string gif(std::size_t size = 4) { return page("200 OK", "GIF8" + std::string(size - 4, 'x')); }
+
+/// Answers one request for each page, in whatever order they come.
+Step serves(Pages pages) {
+  return [pages = std::move(pages)](Peer& peer) mutable {
+    while (!pages.empty()) {
+      const auto request = peer.read_line();
+      const auto answer = pages.extract(std::string{split(request, " ").at(1)});
+      if (!answer) throw std::runtime_error("unexpected " + request);
+      std::string headers;
+      hears_until("", &headers)(peer);
+      EXPECT_THAT(headers, HasSubstr("User-Agent: Mozilla/5.0 (compatible; Velmor)\r\n"));
+      peer.write(answer.mapped());
+      peer.hang_up();
+    }
+  };
+}
+
+/// The real network, but that "img.example" resolves to `server`, which is on loopback.
+ImageNetwork resolving_to(const ScriptedServer& server) {
+  auto network = public_image_network(trusted_tls(), {});
+  network.options.resolved = {fmt::format("img.example:{}:127.0.0.1", server.port())};
+  return network;
+}
+
+/// The same, with 127.0.0.1 passing for a public address.
+ImageNetwork reaching(const ScriptedServer& server) {
+  auto network = resolving_to(server);
+  network.options.may_dial = [is_public = network.options.may_dial](std::span<const std::uint8_t> address) {
+    return std::ranges::equal(address, std::array{127, 0, 0, 1}) || is_public(address);
+  };
+  return network;
+}
+
+/// "/0", "/1" and so on.
+std::vector<std::string> urls(const ScriptedServer& server, std::size_t count) {
+  std::vector<std::string> list;
+  for (std::size_t i = 0; i < count; ++i) list.push_back(fmt::format("http://img.example:{}/{}", server.port(), i));
+  return list;
+}
+
+std::string citing(std::initializer_list<int> positions) {
+  std::string document;
+  for (const int position : positions) document += fmt::format("<img src=\"cid:velmor-remote-{}\">", position);
+  return document;
+}
+
+TEST(RemoteImages, NeverDialsALocalAddressBehindAPublicName) {
+  const ScriptedServer server{serves({{"/0", gif()}})};
+  EXPECT_EQ(inline_remote_images(citing({0}), urls(server, 1), {}, resolving_to(server)).document, citing({0}));
+  // The server's one answer is still there.
+  EXPECT_EQ(inline_remote_images(citing({0}), urls(server, 1), {}, reaching(server)).loaded, 1);
+}
+
+TEST(RemoteImages, FollowsThreeRedirectsAndVetsEach) {
+  const auto moved = [](const std::string& location) { return page("302 Found\r\nLocation: " + location); };
+  const ScriptedServer inside{serves({{"/0", gif()}})};
+  const ScriptedServer server{serves({
+      {"/0", moved("a")},
+      {"/a", moved("b")},
+      {"/b", moved("c")},
+      {"/c", gif()},
+      {"/1", moved("d")},
+      {"/d", moved("e")},
+      {"/e", moved("f")},
+      {"/f", moved("g")},
+      {"/2", moved(fmt::format("http://127.0.0.1:{}/0", inside.port()))},
+      {"/3", moved(fmt::format("http://rebound.example:{}/0", inside.port()))},
+  })};
+  auto network = reaching(server);
+  // Another spelling of loopback, which reaches the same server unless it is refused.
+  network.options.resolved.push_back(fmt::format("rebound.example:{}:[::ffff:127.0.0.1]", inside.port()));
+  const auto inlined = inline_remote_images(citing({0, 1, 2, 3}), urls(server, 4), {}, network);
+  EXPECT_EQ(inlined.document, "<img src=\"data:image/gif;base64,R0lGOA==\">" + citing({1, 2, 3}));
+  EXPECT_EQ(inline_remote_images(citing({0}), urls(inside, 1), {}, reaching(inside)).loaded, 1);
+}
+
+TEST(RemoteImages, EmbedsTheFirstEightyThatAreImages) {
+  Pages pages{{"/1", page("200 OK\r\nContent-Type: IMAGE/SVG+xml; charset=x", "svg")},
+              {"/2", page("404 Not Found", "GIF8")},
+              {"/3", page("200 OK\r\nContent-Type: text/html", "<p>")}};
+  for (int i = 0; i < 80; ++i) pages.emplace(fmt::format("/{}", i), gif());
+  const ScriptedServer server{serves(pages)};
+  const auto inlined = inline_remote_images(citing({1, 10, 10, 2, 3, 80}), urls(server, 100), {}, reaching(server));
+  EXPECT_EQ(inlined.document, "<img src=\"data:image/svg+xml;base64,c3Zn\">" +
+                                  repeat("<img src=\"data:image/gif;base64,R0lGOA==\">", 2) + citing({2, 3, 80}));
+  EXPECT_EQ(inlined.loaded, 2);
+  EXPECT_EQ(inlined.blocked, 98);
+}
+
+TEST(RemoteImages, BoundsOneImageAndAllOfThem) {
+  const ScriptedServer server{serves({{"/0", gif(4 * kMiB + 1)},
+                                      {"/1", gif(4 * kMiB)},
+                                      {"/2", gif(4 * kMiB)},
+                                      {"/3", gif(4 * kMiB)},
+                                      {"/4", gif(4 * kMiB)},
+                                      {"/5", gif(3 * kMiB)},
+                                      {"/6", gif(kMiB + 1)},
+                                      {"/7", gif(kMiB)}})};
+  const auto inlined = inline_remote_images(citing({0, 6, 1, 2, 3, 4, 5, 7}), urls(server, 8), {}, reaching(server));
+  EXPECT_TRUE(inlined.document.starts_with(citing({0, 6})));
+  EXPECT_EQ(inlined.loaded, 6);
+}
+
+TEST(RemoteImages, BoundsTheCopiesOfAnImage) {
+  const ScriptedServer server{serves({{"/0", gif(3 * kMiB)}})};
+  const auto inlined = inline_remote_images(repeat(citing({0}), 10'000), urls(server, 1), {}, reaching(server));
+  EXPECT_LT(inlined.document.size(), 65 * kMiB);
+  EXPECT_TRUE(inlined.document.ends_with(repeat(citing({0}), 10'000 - 15)));
+  EXPECT_EQ(inlined.loaded, 1);
+}
+
+TEST(ImageType, IsSafeInADataUrlOrComesFromTheBytes) {
+  for (const auto* refused : {"image/", "text/html", "image/png\"onload=x", "image/png,x", "image/png; \xE9"}) {
+    EXPECT_EQ(remote_image_mime(refused), std::nullopt) << refused;
+  }
+  EXPECT_EQ(sniff_image_type("\x89PNG"), "image/png");
+  EXPECT_EQ(sniff_image_type("\xFF\xD8\xFF"), "image/jpeg");
+  EXPECT_EQ(sniff_image_type("RIFF....WEBPx"), "image/webp");
+  EXPECT_EQ(sniff_image_type("RIFF....WEBP"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace velmor::test
