@@ -10,6 +10,7 @@ void add_account_commands(CommandTable& table);
 void add_folder_commands(CommandTable& table);
 void add_mail_action_commands(CommandTable& table);
 void add_mail_list_commands(CommandTable& table);
+void add_message_commands(CommandTable& table);
 void add_watch_commands(CommandTable& table);
 
 }  // namespace velmor

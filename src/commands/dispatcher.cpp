@@ -18,6 +18,7 @@ CommandTable all_commands() {
   add_folder_commands(table);
   add_mail_action_commands(table);
   add_mail_list_commands(table);
+  add_message_commands(table);
   add_watch_commands(table);
   return table;
 }

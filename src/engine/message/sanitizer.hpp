@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/message/inline_images.hpp"
+#include "engine/remote_images/embedding.hpp"
+
+namespace velmor {
+
+enum class RemoteImages { Blocked, Allowed };
+
+struct SanitizedHtml {
+  /// A fragment, in no enclosing element.
+  std::string html;
+  /// The image sources that lie outside the message, whether they are allowed or not.
+  std::uint64_t blocked_images = 0;
+  /// When they are allowed: the distinct web sources in document order, each replaced by its placeholder.
+  std::vector<std::string> remote_urls;
+  /// The positions of the attachments that the fragment shows.
+  std::set<std::size_t> embedded_attachments;
+  /// What the inline images have left for the remote ones.
+  EmbeddingBudget budget;
+};
+
+/// Keeps of `html` what "html_policy.hpp" allows. Scripts go with their content; any other refused element gives way to
+/// its children. An image's source becomes a data URL or a placeholder, or goes. Never fails; the time is linear.
+SanitizedHtml sanitize_html(std::string_view html, const InlineImageMap& inline_images, RemoteImages remote_images);
+
+}  // namespace velmor

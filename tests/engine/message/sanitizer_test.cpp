@@ -1,0 +1,109 @@
+#include "engine/message/sanitizer.hpp"
+
+#include <gmock/gmock.h>
+
+#include "base/text.hpp"
+#include "engine/message/html_policy.hpp"
+#include "html/parser.hpp"
+#include "support/corpora.hpp"
+#include "support/repeat.hpp"
+
+namespace velmor::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+void expect_sanitized(std::initializer_list<std::pair<std::string_view, std::string_view>> cases) {
+  for (const auto& [input, expected] : cases) EXPECT_EQ(sanitize_html(input, {}, RemoteImages::Blocked).html, expected);
+}
+
+TEST(Sanitizer, KeepsOnlyPresentationalElements) {
+  expect_sanitized({
+      {"", ""},
+      {"<title>T</title><body bgcolor=red><!--[if mso]><p>c<![endif]--><script>s</script><form><b>x</b></form>",
+       "T<b>x</b>"},
+      {"<style media=all>a>b{background:url(x)}</style>&nbsp;é«<&>\"",
+       "<style>a>b{background:url(x)}</style>&nbsp;é«&lt;&amp;&gt;\""},
+      {"<table><tfoot><tr><td>1", "<table><tr><td>1</td></tr></table>"},
+      {"<svg><a href=http://x.fr>a</a><script>s</script><foreignObject><p>b", "a<p>b</p>"},
+      {"<template><p>hidden</template><noscript><p>shown</noscript>", "<p>shown</p>"},
+      // Text that was inert where it stood must not become markup where it lands.
+      {"<xmp><img src=x></xmp><svg><style>&lt;/style>&lt;img></style></svg><iframe><p></iframe>",
+       "&lt;img src=x&gt;&lt;/style&gt;&lt;img&gt;&lt;p&gt;"},
+  });
+}
+
+TEST(Sanitizer, KeepsOnlyHarmlessAttributes) {
+  expect_sanitized({
+      {"<p onclick=x class=c id=i data-x=1 href=http://x.fr colspan=2 ALIGN=left title='\"&'>",
+       R"(<p align="left" title="&quot;&amp;"></p>)"},
+      {"<table background=http://x.fr bgcolor=red><td colspan=2 scope=row>",
+       R"(<table bgcolor="red"><tbody><tr><td colspan="2"></td></tr></tbody></table>)"},
+      {"<a href=MAILTO:j@x.fr rel=opener target=_top>", R"(<a href="MAILTO:j@x.fr" rel="noopener noreferrer"></a>)"},
+      {"<a href=' java&#9;script:x'>", R"(<a rel="noopener noreferrer"></a>)"},
+      {"<a href=//x.fr>", R"(<a rel="noopener noreferrer"></a>)"},
+      {"<b style='color: red;background:URL(x);width:expression(1); top:0;'>", R"(<b style="color: red; top:0;"></b>)"},
+      {"<b style='@import x'>", R"(<b style=""></b>)"},
+  });
+}
+
+TEST(Sanitizer, EmbedsBlocksOrCollectsEachImage) {
+  const InlineImageMap images{{"logo", {"data:L", 3}}, {"unused", {"data:U", 4}}};
+  const std::string_view input =
+      "<img src='CID:<Logo>'><img src=cid:velmor-remote-0><img src=DATA:image/png,A><img src=/relative>"
+      "<img src=data:text/html,x><img src=' HTTP://X.fr/a '><img src=https://x.fr/?b&amp;c><img src=HTTP://X.fr/a>";
+  const std::string start = R"(<img src="data:L"><img><img src="DATA:image/png,A"><img><img>)";
+
+  const auto blocked = sanitize_html(input, images, RemoteImages::Blocked);
+  EXPECT_EQ(blocked.html, start + "<img><img><img>");
+  EXPECT_EQ(blocked.blocked_images, 4);
+  EXPECT_THAT(blocked.remote_urls, IsEmpty());
+  EXPECT_THAT(blocked.embedded_attachments, ElementsAre(3));
+
+  const auto allowed = sanitize_html(input, images, RemoteImages::Allowed);
+  EXPECT_EQ(allowed.html,
+            start + R"(<img src="cid:velmor-remote-0"><img src="cid:velmor-remote-1"><img src="cid:velmor-remote-0">)");
+  EXPECT_EQ(allowed.blocked_images, 4);
+  EXPECT_THAT(allowed.remote_urls, ElementsAre("HTTP://X.fr/a", "https://x.fr/?b&c"));
+}
+
+TEST(Sanitizer, BoundsTheCopiesOfAnInlineImage) {
+  constexpr std::size_t kMiB = 1024 * 1024;
+  const InlineImageMap images{{"a", {std::string(7 * kMiB, 'x')}}};
+  auto sanitized = sanitize_html(repeat("<img src=cid:a>", 10'000), images, RemoteImages::Allowed);
+  EXPECT_EQ(sanitized.html.size() / kMiB, 63);
+  EXPECT_TRUE(sanitized.html.ends_with(repeat("<img>", 10'000 - 9)));
+  EXPECT_FALSE(sanitized.budget.spend(2 * kMiB));
+}
+
+/// What a browser would find in `html` that the policy refuses, or that would run or load something.
+std::vector<std::string> violations(std::string_view html) {
+  std::vector<std::string> found;
+  const auto check = [&](const html::Node& node) {
+    if (node.kind != html::NodeKind::Text && !is_allowed_element(node.tag)) found.emplace_back(node.text);
+    for (const auto& [name, value] : node.attributes) {
+      const auto lowered = ascii_lower(trim(value));
+      if ((name != "rel" && !is_allowed_attribute(node.tag, name)) || (name == "href" && !is_allowed_url(value)) ||
+          (name == "src" && !lowered.starts_with("data:image/") && !lowered.starts_with("cid:velmor-remote-")) ||
+          (name == "style" && lowered.contains("url("))) {
+        found.emplace_back(name);
+      }
+    }
+    return html::Visit::Children;
+  };
+  html::walk(html::parse_fragment(html).root(), check, [](const html::Node&) {});
+  return found;
+}
+
+TEST_F(Corpora, SanitizedHtmlStaysInsideThePolicyWhenParsedAgain) {
+  ASSERT_THAT(violations("<svg><p onclick=x><img src=http://x.fr>"), ElementsAre("svg", "onclick", "src"));
+  for (const auto& inputs : {hostile_html(), html_trees()}) {
+    for (const auto& input : inputs) {
+      EXPECT_THAT(violations(sanitize_html(input, {}, RemoteImages::Allowed).html), IsEmpty()) << input;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace velmor::test
