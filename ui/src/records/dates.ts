@@ -14,6 +14,8 @@ export const weekdayText = frenchFormat({ weekday: "long" });
 export const shortDateText = frenchFormat({});
 /** "3 février 2026" */
 export const longDateText = frenchFormat({ day: "numeric", month: "long", year: "numeric" });
+/** "3 févr., 09:05" */
+export const dayAndClockText = frenchFormat({ day: "numeric", month: "short", hour: "2-digit", minute: "2-digit" });
 
 const dayAndMonth = frenchFormat({ day: "numeric", month: "short" });
 const dayMonthAndYear = frenchFormat({ day: "numeric", month: "short", year: "numeric" });

@@ -4,6 +4,7 @@ export * from "./agendaEvent";
 export * from "./attachmentRow";
 export * from "./avatars";
 export * from "./boxes";
+export * from "./contactNames";
 export * from "./contacts";
 export * from "./dates";
 export * from "./folderRow";
