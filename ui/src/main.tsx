@@ -3,6 +3,7 @@ import "./kit/styles/index.css";
 import { createRoot } from "react-dom/client";
 import { startAppearance } from "./appearance";
 import { isNativeHost, platform } from "./bridge";
+import { ComposeRoot } from "./compose";
 import { AppShell, startShell } from "./shell/AppShell";
 import { suppressBrowserBehaviour } from "./shell/browserKeys";
 import { journalStartupTiming } from "./shell/startupTiming";
@@ -19,7 +20,10 @@ function prepareDocument(): void {
 
 prepareDocument();
 const root = createRoot(document.getElementById("root")!);
-if (new URLSearchParams(location.search).get("window") !== "compose") {
+const query = new URLSearchParams(location.search);
+if (query.get("window") === "compose") {
+  root.render(<ComposeRoot draft={query.get("draft")} />);
+} else {
   startShell();
   root.render(<AppShell />);
   journalStartupTiming(scriptsLoadedAt);

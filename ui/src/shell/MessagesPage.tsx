@@ -1,4 +1,5 @@
 import { Plus } from "lucide-react";
+import { DraftsNotice } from "../compose";
 import { Button, Notice, useStore } from "../kit";
 import { MailView } from "../mail";
 import { accountState, loadAccounts, showSettings } from "../state";
@@ -57,6 +58,7 @@ export function MessagesPage() {
   return (
     <>
       <AccountNotice />
+      <DraftsNotice />
       <MailView />
     </>
   );
