@@ -22,6 +22,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
+/// Before GTK starts, and any thread with it.
+void prepare_process() {
+  // The name by which the desktop finds the windows' entry and icon.
+  g_set_prgname(std::string(kApplicationIdentifier).c_str());
+  g_set_application_name(std::string(kProductName).c_str());
+  // A connection that the server has closed is a failure to report, not the end of the program.
+  (void)std::signal(SIGPIPE, SIG_IGN);
+  // Text and boxes gain nothing from being painted by the GPU, whose shaders must first be compiled: without a real
+  // one, that took a third of the launch. The user's own choice stands.
+  g_setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", FALSE);
+}
+
 void set_default_icon() {
   const Object<GdkPixbuf> icon(gdk_pixbuf_new_from_stream(stream_of(std::string(kIconSvg)).get(), nullptr, nullptr));
   if (icon) gtk_window_set_default_icon(icon.get());
@@ -56,13 +68,10 @@ class GtkHost final : public WindowHost {
 
   Result<void, std::string> run(HostListener& listener) override {
     listener_ = &listener;
-    (void)std::signal(SIGPIPE, SIG_IGN);  // A connection that the server has closed is a failure, not the end.
-    const std::string identifier(kApplicationIdentifier);
-    g_set_prgname(identifier.c_str());  // The name by which the desktop finds the windows' entry and icon.
-    g_set_application_name(std::string(kProductName).c_str());
+    prepare_process();
     if (gtk_init_check(nullptr, nullptr) == FALSE) return fail(std::string("aucun affichage n’est disponible"));
 
-    application_.reset(gtk_application_new(identifier.c_str(), G_APPLICATION_DEFAULT_FLAGS));
+    application_.reset(gtk_application_new(std::string(kApplicationIdentifier).c_str(), G_APPLICATION_DEFAULT_FLAGS));
     connect(application(), "activate", [](GApplication*, GtkHost* self) { self->activate(); }, this);
     ErrorSlot error;
     if (g_application_register(application(), nullptr, error.out()) == FALSE) return fail(error.message());
