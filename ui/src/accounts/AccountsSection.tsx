@@ -1,7 +1,7 @@
 import { AtSign, ChevronRight, Lock, Plus } from "lucide-react";
 import { useState } from "react";
 import type { AccountConfig } from "../bridge";
-import { Badge, Button, Card, EmptyState, Notice, Section, useStore } from "../kit";
+import { Badge, Button, Card, EmptyState, Notice, useStore } from "../kit";
 import { wording } from "../records";
 import { accountState, guard, loadAccounts, useAccounts } from "../state";
 import { AccountCard } from "./AccountCard";
@@ -109,9 +109,9 @@ export function AccountsSection() {
   const accounts = useAccounts();
   return (
     <>
-      <Section title="Comptes">
+      <div className={styles.list}>
         <AccountsByState />
-      </Section>
+      </div>
       {accounts.length > 0 && <MailWatchBlock accounts={accounts} />}
     </>
   );
