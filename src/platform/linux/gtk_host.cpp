@@ -70,6 +70,8 @@ class GtkHost final : public WindowHost {
     listener_ = &listener;
     prepare_process();
     if (gtk_init_check(nullptr, nullptr) == FALSE) return fail(std::string("aucun affichage n’est disponible"));
+    // With hinting on, WebKit rounds each glyph's advance to a whole pixel, which spaces small text unevenly.
+    g_object_set(gtk_settings_get_default(), "gtk-xft-hinting", 0, "gtk-xft-hintstyle", "hintnone", nullptr);
 
     application_.reset(gtk_application_new(std::string(kApplicationIdentifier).c_str(), G_APPLICATION_DEFAULT_FLAGS));
     connect(application(), "activate", [](GApplication*, GtkHost* self) { self->activate(); }, this);
