@@ -22,9 +22,8 @@ std::optional<std::size_t> announced_size(std::string_view line) {
 
 }  // namespace
 
-ImapWire::ImapWire(const Servers& servers)
-    : stream_(
-          net::Stream::connect("127.0.0.1", servers.port("IMAP_TLS_PORT"), net::deadline_in(kPatience), {}).value()) {
+ImapWire::ImapWire(const Servers& servers, const std::string& port)
+    : stream_(net::Stream::connect("127.0.0.1", servers.port(port), net::deadline_in(kPatience), {}).value()) {
   if (!stream_.start_tls(trusted_tls(), "localhost", net::deadline_in(kPatience))) {
     throw std::runtime_error("no TLS with Dovecot");
   }
@@ -54,7 +53,8 @@ std::string ImapWire::read_response() {
   return response;
 }
 
-ImapClient::ImapClient(const Servers& servers, const std::string& user) : wire_(servers) {
+ImapClient::ImapClient(const Servers& servers, const std::string& user, const std::string& port)
+    : wire_(servers, port) {
   command(fmt::format("LOGIN {} {}", user, Servers::kPassword));
 }
 

@@ -13,7 +13,7 @@ namespace velmor::test {
 /// A connection to Dovecot, line by line, that shares no IMAP code with the program. A failure throws.
 class ImapWire {
  public:
-  explicit ImapWire(const Servers& servers);
+  explicit ImapWire(const Servers& servers, const std::string& port = "IMAP_TLS_PORT");
 
   void write(std::string_view bytes);
   /// With its CR LF, and with the literals that it announces.
@@ -30,7 +30,8 @@ class ImapWire {
 /// Folder names are in modified UTF-7.
 class ImapClient {
  public:
-  explicit ImapClient(const Servers& servers, const std::string& user = Servers::kUser);
+  explicit ImapClient(const Servers& servers, const std::string& user = Servers::kUser,
+                      const std::string& port = "IMAP_TLS_PORT");
 
   /// All that the server answers. Throws unless the command succeeds.
   std::string command(const std::string& text);

@@ -1,0 +1,108 @@
+#include "engine/folders/folder_names.hpp"
+
+#include <fmt/format.h>
+
+#include "base/text.hpp"
+#include "engine/folders/folder_steps.hpp"
+#include "engine/folders/utf7.hpp"
+#include "support/matchers.hpp"
+
+namespace velmor::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+/// Each mailbox is its name, then its attributes, separated by bars.
+FolderList folders_of(const std::vector<std::string>& mailboxes, const std::optional<std::string>& delimiter = "/") {
+  std::vector<ListedMailbox> listed;
+  for (const std::string& mailbox : mailboxes) {
+    const auto words = split(mailbox, "|");
+    listed.push_back({{words.begin() + 1, words.end()}, delimiter, std::string(words.front())});
+  }
+  return build_folder_list(listed);
+}
+
+std::vector<std::string> roles_of(const std::vector<std::string>& mailboxes) {
+  std::vector<std::string> lines;
+  for (const MailFolder& folder : folders_of(mailboxes)) {
+    lines.push_back(
+        fmt::format("{} {} {}", folder.path, folder.role ? json::name_of(*folder.role) : "-", folder.label));
+  }
+  return lines;
+}
+
+TEST(Utf7, EncodesAndDecodes) {
+  for (const auto& [text, name] : Pairs{{"Été", "&AMk-t&AOk-"},
+                                        {"R&D é&", "R&-D &AOk-&-"},
+                                        {"📧", "&2D3c5w-"},
+                                        {"a\x7F", "a&AH8-"},
+                                        {"台北/日本語", "&U,BTFw-/&ZeVnLIqe-"}}) {
+    EXPECT_EQ(encode_modified_utf7(text), name);
+    EXPECT_EQ(decode_modified_utf7(name), text);
+  }
+  for (const auto& [name, text] :
+       Pairs{{"Boîte &x", "Boîte &x"}, {"&Zm9v=-&AOk-", "&Zm9v=-é"}, {"&2D0-&3Oc-", "&2D0-&3Oc-"}, {"&A-&AGE-", "a"}}) {
+    EXPECT_EQ(decode_modified_utf7(name), text);
+  }
+}
+
+TEST(FolderList, FindsRolesByNameWhenTheServerGivesNone) {
+  EXPECT_THAT(roles_of({"Trash", "amis", "Corbeille", "A/B/Drafts", "A/Brouillons", "B/Drafts",
+                        "&AMk-L&AMk-MENTS ENVOY&AMk-S", "inbox", "A/Spam|\\NoSelect", "&AMk-t&AOk-", "Z/"}),
+              ElementsAre("inbox inbox Réception", "A/Brouillons drafts Brouillons",
+                          "&AMk-L&AMk-MENTS ENVOY&AMk-S sent Envoyés", "Corbeille trash Corbeille",
+                          "Trash trash Corbeille", "&AMk-t&AOk- - Été", "A/B/Drafts - Drafts", "A/Spam - Spam",
+                          "amis - amis", "B/Drafts - Drafts", "Z/ - "));
+}
+
+TEST(FolderList, PrefersSpecialUseAttributes) {
+  EXPECT_THAT(roles_of({"Sent", "X/Out|\\sent", "Bin|\\HasNoChildren|\\Junk|\\Trash", "Trash", "Tous|\\All",
+                        "Etoiles|\\Flagged"}),
+              ElementsAre("X/Out sent Envoyés", "Tous archive Tous", "Bin junk Indésirables", "Trash trash Corbeille",
+                          "Etoiles flagged Etoiles", "Sent - Sent"));
+}
+
+TEST(FolderNames, AreCheckedAfterTrimming) {
+  EXPECT_THAT(validate_folder_name("\t Factures 2024\n", "/"), SucceedsWith("Factures 2024"));
+  EXPECT_THAT(validate_folder_name(" " + std::string(199, 'a') + "é ", "/"), Succeeds());
+  for (const auto& [name, reason] : Pairs{{"  ", "Donnez un nom"},
+                                          {std::string(201, 'a'), "(200 caractères au plus)"},
+                                          {"a\tb", "caractère de contrôle"},
+                                          {"100%", "caractère de contrôle"},
+                                          {"a.b", "« . » sur ce serveur"}}) {
+    EXPECT_THAT(validate_folder_name(name, "."), FailsWith("invalid_configuration", HasSubstr(reason)));
+  }
+}
+
+TEST(FolderPaths, GoBelowInboxOnlyWhereEveryFolderIs) {
+  const std::vector<std::string> segments{" Été ", "2024"};
+  EXPECT_THAT(import_folder_path(folders_of({"INBOX", "INBOX.Sent"}, "."), segments),
+              SucceedsWith("INBOX.&AMk-t&AOk-.2024"));
+  EXPECT_THAT(import_folder_path(folders_of({"INBOX", "INBOX.Sent", "A"}, "."), segments),
+              SucceedsWith("&AMk-t&AOk-.2024"));
+  EXPECT_THAT(import_folder_path(folders_of({"INBOX"}, std::nullopt), segments), SucceedsWith("&AMk-t&AOk-/2024"));
+  for (const auto& invalid :
+       std::vector<std::vector<std::string>>{{}, {" "}, {"a\n"}, {"a/b"}, std::vector<std::string>(11, "a")}) {
+    EXPECT_THAT(import_folder_path({}, invalid), FailsWith("invalid_configuration"));
+  }
+  EXPECT_EQ(renamed_folder_path(folders_of({"INBOX.A.B"}, ".")[0], "é"), "INBOX.A.&AOk-");
+  EXPECT_EQ(renamed_folder_path(folders_of({"A/B"}, std::nullopt)[0], "C"), "C");
+  EXPECT_TRUE(is_folder_or_below("A/B", "A", "/"));
+  EXPECT_FALSE(is_folder_or_below("AB", "A", "/"));
+}
+
+TEST(FolderRefusals, AreWordedInFrench) {
+  for (const auto& [text, message] :
+       Pairs{{"Exists, permission denied", "porte déjà ce nom"},
+             {"[NOPERM] No", "ne vous autorise pas à créer ce dossier"},
+             {"Mailbox does not exists", "n’existe plus"},
+             {"Invalid\tname ", "Le serveur a refusé de créer ce dossier (Invalidname)."}}) {
+    EXPECT_THAT(classify_folder_refusal(ImapRefusal{text}, "créer").message, HasSubstr(message));
+  }
+  EXPECT_EQ(classify_folder_refusal(net::IoError::Network, "créer").code.text(), "network");
+}
+
+}  // namespace
+}  // namespace velmor::test

@@ -1,0 +1,106 @@
+#include "engine/mail_cache/mail_cache.hpp"
+
+#include <gmock/gmock.h>
+
+#include "support/test_program.hpp"
+
+namespace velmor::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+MessageSummary row(Uid uid, std::string date = "") {
+  MessageSummary summary;
+  summary.uid = uid;
+  summary.date = std::move(date);
+  return summary;
+}
+
+class MailCacheTest : public testing::Test {
+ protected:
+  void set_present(std::uint32_t present) {
+    cache.edit(key, [&](FolderCache& folder) {
+      folder.uid_validity = 7;
+      folder.present = present;
+    });
+  }
+
+  /// None when there is no file.
+  std::optional<std::uint32_t> present_on_disk() {
+    if (!std::filesystem::exists(cache.folder_cache_path(key))) return std::nullopt;
+    return Json::parse(read_file(cache.folder_cache_path(key)))["present"];
+  }
+
+  TempDir root;
+  SteadyInstant now;
+  MailCache cache{root.path(), {.steady = [this] { return now; }}};
+  const FolderKey key{"acc-1", "INBOX"};
+};
+
+TEST_F(MailCacheTest, ThrottlesSavesUnlessForced) {
+  set_present(1);
+  now += 3999ms;
+  cache.save_folder_cache(key, Save::Throttled);
+  EXPECT_EQ(present_on_disk(), std::nullopt);
+  now += 1ms;
+  cache.save_folder_cache(key, Save::Throttled);
+  EXPECT_EQ(read_file(cache.folder_cache_path(key)), R"({"uidValidity":7,"present":1,"messages":[]})");
+
+  set_present(2);
+  cache.save_folder_cache(key, Save::Throttled);
+  EXPECT_EQ(present_on_disk(), 1);
+  cache.save_folder_cache(key, Save::Forced);
+  EXPECT_EQ(present_on_disk(), 2);
+
+  std::filesystem::remove(cache.folder_cache_path(key));
+  cache.save_folder_cache(key, Save::Forced);
+  EXPECT_EQ(present_on_disk(), std::nullopt) << "nothing had changed";
+}
+
+TEST_F(MailCacheTest, WritesARunOfDeferredSavesOnce) {
+  {
+    const MailCache::DeferredSaves deferred(cache, key);
+    set_present(1);
+    cache.save_folder_cache(key, Save::Forced);
+    EXPECT_EQ(present_on_disk(), std::nullopt);
+  }
+  EXPECT_EQ(present_on_disk(), 1);
+}
+
+TEST_F(MailCacheTest, FilesNoBatchThatCameTooLate) {
+  set_present(1);
+  EXPECT_FALSE(cache.file_summaries(key, 6, {row(1)}));
+  EXPECT_TRUE(cache.file_summaries(key, 7, {row(1)}));
+  cache.save_folder_cache(key, Save::Forced);
+
+  cache.forget_account(key.account_id);
+  set_present(2);
+  EXPECT_FALSE(cache.file_summaries(key, 7, {row(2)}));
+  cache.save_folder_cache(key, Save::Forced);
+  EXPECT_TRUE(std::filesystem::is_empty(root / "mail-cache"));
+}
+
+TEST(FolderCacheFile, IsReadWholeOrNotAtAll) {
+  Json oldest = as_json(row(4));
+  for (const auto* member : {"important", "keywords", "messageId"}) oldest.erase(member);
+  Json file{{"messages", {oldest, as_json(row(5))}}, {"uidValidity", 7}, {"later", {1}}};
+  const FolderCache cache = parse_folder_cache(file.dump());
+  EXPECT_EQ(cache.uid_validity, 7);
+  EXPECT_THAT(cache.messages, testing::ElementsAre(std::pair(4, row(4)), std::pair(5, row(5))));
+
+  EXPECT_EQ(parse_folder_cache(file.dump() + "x").uid_validity, std::nullopt);
+  file["messages"][1].erase("cc");
+  EXPECT_THAT(parse_folder_cache(file.dump()).messages, testing::IsEmpty());
+}
+
+TEST(FolderView, ListsRowsByDateTextThenByUid) {
+  FolderCache cache{.uid_validity = 7, .present = 5, .messages = {}};
+  cache.file(
+      {row(1), row(4, "2024-01-05T08:30:00Z"), row(2, "2024-01-05T08:30:00Z"), row(3, "2024-01-05T09:00:00+02:00")});
+  Json view = Json::parse(cached_folder_view(cache).json);
+  for (Json& message : view["messages"]) message = Json(message["uid"]);
+  EXPECT_EQ(view, Json::parse(R"({"uidValidity":7,"total":5,"messages":[3,2,4,1],"known":4,"complete":false})"));
+}
+
+}  // namespace
+}  // namespace velmor::test
