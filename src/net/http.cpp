@@ -35,14 +35,38 @@ Lines header_lines(const HttpRequest& request) {
 }
 
 struct Download {
-  std::size_t limit = 0;
+  CURL* transfer;
+  const HttpRequest& request;
   std::string body{};
   bool too_large = false;
+  bool unwanted = false;
 };
+
+int status_of(CURL* transfer) {
+  long status = 0;
+  curl_easy_getinfo(transfer, CURLINFO_RESPONSE_CODE, &status);
+  return static_cast<int>(status);
+}
+
+std::uint64_t announced_size(CURL* transfer) {
+  curl_header* length = nullptr;
+  if (curl_easy_header(transfer, "Content-Length", 0, CURLH_HEADER, -1, &length) != CURLHE_OK) return 0;
+  return parse_integer<std::uint64_t>(trim(length->value)).value_or(0);
+}
+
+/// Decides on the body at the empty line that ends the headers of the final response.
+std::size_t receive_header(char* data, std::size_t /*unit*/, std::size_t size, void* context) {
+  auto& download = *static_cast<Download*>(context);
+  const int status = status_of(download.transfer);
+  if (status < 200 || !trim({data, size}).empty()) return size;
+  download.unwanted = download.request.wants_body && !download.request.wants_body(status);
+  download.too_large = !download.unwanted && announced_size(download.transfer) > download.request.max_body_size;
+  return download.unwanted || download.too_large ? 0 : size;
+}
 
 std::size_t receive_body(char* data, std::size_t /*unit*/, std::size_t size, void* context) {
   auto& download = *static_cast<Download*>(context);
-  download.too_large = size > download.limit - download.body.size();
+  download.too_large = size > download.request.max_body_size - download.body.size();
   if (download.too_large) return 0;
   download.body.append(data, size);
   return size;
@@ -67,8 +91,6 @@ void describe_request(CURL* transfer, const HttpRequest& request) {
   curl_easy_setopt(transfer, CURLOPT_CUSTOMREQUEST, request.method.c_str());
   curl_easy_setopt(transfer, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connect_limit.count()));
   curl_easy_setopt(transfer, CURLOPT_TIMEOUT_MS, static_cast<long>(request.total_limit.count()));
-  // A length that is announced too large is refused before any of the body is read.
-  curl_easy_setopt(transfer, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.max_body_size));
   if (request.body) {
     curl_easy_setopt(transfer, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body->size()));
     curl_easy_setopt(transfer, CURLOPT_POSTFIELDS, request.body->data());
@@ -76,9 +98,7 @@ void describe_request(CURL* transfer, const HttpRequest& request) {
 }
 
 HttpResponse read_response(CURL* transfer, std::string body) {
-  long status = 0;
-  curl_easy_getinfo(transfer, CURLINFO_RESPONSE_CODE, &status);
-  HttpResponse response{static_cast<int>(status), {}, std::move(body)};
+  HttpResponse response{status_of(transfer), {}, std::move(body)};
   for (curl_header* header = nullptr; (header = curl_easy_nextheader(transfer, CURLH_HEADER, -1, header)) != nullptr;) {
     response.headers.push_back({header->name, std::string(trim(header->value))});
   }
@@ -146,19 +166,22 @@ Result<HttpResponse, HttpError> HttpClient::send(const HttpRequest& request) {
   if (!is_web || !std::ranges::all_of(request.headers, is_sendable)) return fail(HttpError::InvalidRequest);
 
   const Lines headers = header_lines(request);
-  Download download{request.max_body_size};
   const Handle<CURL, curl_easy_cleanup> transfer(curl_easy_init());
   if (!transfer) return fail(HttpError::Network);
+  Download download{transfer.get(), request};
   session_->describe_connection(transfer.get());
   describe_request(transfer.get(), request);
   curl_easy_setopt(transfer.get(), CURLOPT_HTTPHEADER, headers.get());
+  curl_easy_setopt(transfer.get(), CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+  curl_easy_setopt(transfer.get(), CURLOPT_HEADERFUNCTION, receive_header);
+  curl_easy_setopt(transfer.get(), CURLOPT_HEADERDATA, &download);
   curl_easy_setopt(transfer.get(), CURLOPT_WRITEFUNCTION, receive_body);
   curl_easy_setopt(transfer.get(), CURLOPT_WRITEDATA, &download);
 
   const CURLcode outcome = session_->perform(transfer.get());
-  if (download.too_large || outcome == CURLE_FILESIZE_EXCEEDED) return fail(HttpError::TooLarge);
+  if (download.too_large) return fail(HttpError::TooLarge);
   if (outcome == CURLE_OPERATION_TIMEDOUT) return fail(HttpError::Timeout);
-  if (outcome != CURLE_OK) return fail(HttpError::Network);
+  if (outcome != CURLE_OK && !download.unwanted) return fail(HttpError::Network);
   return read_response(transfer.get(), std::move(download.body));
 }
 

@@ -31,7 +31,10 @@ struct HttpRequest {
   std::chrono::milliseconds connect_limit{};
   /// For the whole exchange, the connection included.
   std::chrono::milliseconds total_limit{};
+  /// A body announced as larger is refused unread.
   std::size_t max_body_size = 0;
+  /// Asked once the headers are in. A body that is not wanted is not awaited, and the response then has none.
+  std::function<bool(int status)> wants_body{};
 };
 
 struct HttpResponse {
