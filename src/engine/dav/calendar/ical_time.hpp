@@ -1,0 +1,54 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/dav/calendar/zones.hpp"
+#include "engine/dav/content/content_line.hpp"
+
+/// iCalendar's DATE, DATE-TIME and DURATION values. A TZID is resolved by its name alone: VTIMEZONE is never read.
+namespace velmor::dav {
+
+enum class TimeKind {
+  /// A whole day, which begins at midnight in the system zone.
+  Date,
+  Utc,
+  /// In the zone of its TZID; in the system zone without one, or with an unknown one.
+  Local,
+};
+
+struct IcalDateTime {
+  WallClock wall;
+  Zone zone;
+  TimeKind kind = TimeKind::Utc;
+
+  [[nodiscard]] bool all_day() const { return kind == TimeKind::Date; }
+  [[nodiscard]] std::optional<Seconds> instant() const { return ical_to_instant(wall, zone); }
+};
+
+struct IcalDuration {
+  /// Days of the calendar, which last 23 or 25 hours when the clocks change.
+  std::chrono::days days{};
+  std::chrono::seconds time{};
+};
+
+/// Reads `value`, one item of `line`, in the line's zone. Its length tells a date from a time, whatever VALUE says.
+std::optional<IcalDateTime> parse_ical_datetime(const ContentLine& line, std::string_view value,
+                                                const Zone& system_zone);
+std::optional<Seconds> parse_ical_instant(const ContentLine& line, std::string_view value, const Zone& system_zone);
+
+/// The instants of an EXDATE or RDATE line. A period or an unreadable item is skipped.
+std::vector<Seconds> parse_date_list(const ContentLine& line, const Zone& system_zone);
+
+/// None for a negative duration too.
+std::optional<IcalDuration> parse_ical_duration(std::string_view value);
+
+std::string format_ical_datetime(WallClock wall, TimeKind kind);
+
+/// Such as "20250101T000000Z".
+std::string dav_utc_stamp(Seconds instant);
+
+}  // namespace velmor::dav

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/dav/content/content_object.hpp"
+
+/// The properties of a vCard that have more structure than a text.
+namespace velmor::dav {
+
+/// One mail address or telephone number.
+struct DavContactValue {
+  /// The same for the same value, in any card.
+  std::string id{};
+  std::string value{};
+  /// Such as "home"; on writing, several words may be separated by commas.
+  std::string label{};
+  bool primary = false;
+
+  bool operator==(const DavContactValue&) const = default;
+
+  static void fields(auto& self, auto&& field) {
+    field("id", self.id);
+    field("value", self.value);
+    field("label", self.label);
+    field("primary", self.primary);
+  }
+};
+
+/// None unless the line is of that property, "EMAIL" or "TEL", and has a value.
+std::optional<DavContactValue> typed_value(const ContentLine& line, std::string_view name);
+std::vector<DavContactValue> typed_values(Properties card, std::string_view name);
+
+/// N's components, still escaped: last name, first name, middle names, prefixes, suffixes. There are at least five.
+std::vector<std::string_view> name_components(Properties card);
+
+bool is_group(Properties card);
+/// The entries of a group, as they name its members.
+std::vector<std::string> group_members(Properties card);
+
+}  // namespace velmor::dav

@@ -1,0 +1,158 @@
+#include "engine/dav/content/content_line.hpp"
+
+#include <algorithm>
+
+#include "base/text.hpp"
+
+namespace velmor::dav {
+namespace {
+
+constexpr std::size_t kMaxLineOctets = 75;
+constexpr std::size_t kNowhere = std::string_view::npos;
+
+/// A quotation mark that nothing closes is an ordinary character.
+std::size_t find_outside_quotes(std::string_view text, char wanted, std::size_t from = 0) {
+  for (std::size_t at = from; at < text.size(); ++at) {
+    if (text[at] == wanted) return at;
+    if (text[at] != '"') continue;
+    if (const std::size_t closing = text.find('"', at + 1); closing != kNowhere) at = closing;
+  }
+  return kNowhere;
+}
+
+/// Removes the first physical line and its break, which is CR LF, LF or CR.
+std::string_view take_line(std::string_view& text) {
+  const std::string_view line(text.begin(), std::ranges::find_if(text, [](char c) { return c == '\r' || c == '\n'; }));
+  text.remove_prefix(line.size());
+  if (text.starts_with('\r')) text.remove_prefix(1);
+  if (text.starts_with('\n')) text.remove_prefix(1);
+  return line;
+}
+
+void append_folded(std::string& folded, std::string_view line) {
+  std::size_t room = kMaxLineOctets;
+  while (line.size() > room) {
+    std::string_view piece = first_bytes(line, room);
+    if (piece.empty()) piece = line.substr(0, room);  // Not UTF-8: there is no character to keep whole.
+    folded.append(piece).append("\r\n ");
+    line.remove_prefix(piece.size());
+    room = kMaxLineOctets - 1;
+  }
+  folded.append(line).append("\r\n");
+}
+
+}  // namespace
+
+bool ContentLine::is(std::string_view property) const { return equals_ignoring_case(name, property); }
+
+std::vector<std::string_view> ContentLine::parameters() const {
+  std::vector<std::string_view> found;
+  for (std::size_t separator = head.find(';'); separator != kNowhere;) {
+    const std::size_t start = separator + 1;
+    separator = find_outside_quotes(head, ';', start);
+    found.push_back(head.substr(start, separator - start));
+  }
+  return found;
+}
+
+std::optional<std::string_view> ContentLine::parameter(std::string_view parameter_name) const {
+  for (const std::string_view each : parameters()) {
+    if (each.starts_with(parameter_name) && each.substr(parameter_name.size()).starts_with('=')) {
+      return each.substr(parameter_name.size() + 1);
+    }
+  }
+  return std::nullopt;
+}
+
+ContentLine parse_content_line(std::string_view line) {
+  const std::size_t colon = find_outside_quotes(line, ':');
+  if (colon == kNowhere) return {.text = line};
+  const std::string_view head = line.substr(0, colon);
+  std::string_view name = head.substr(0, head.find(';'));
+  if (const std::size_t dot = name.rfind('.'); dot != kNowhere) name.remove_prefix(dot + 1);
+  return {.text = line, .head = head, .name = name, .value = line.substr(colon + 1)};
+}
+
+std::string unfold_content_lines(std::string_view text) {
+  std::string unfolded;
+  unfolded.reserve(text.size());
+  while (!text.empty()) {
+    std::string_view line = take_line(text);
+    if (line.starts_with(' ') || line.starts_with('\t')) {
+      line.remove_prefix(1);
+    } else if (!unfolded.empty()) {
+      unfolded += '\n';
+    }
+    unfolded += line;
+  }
+  return unfolded;
+}
+
+std::vector<ContentLine> split_content_lines(std::string_view unfolded) {
+  std::vector<ContentLine> lines;
+  while (!unfolded.empty()) {
+    lines.push_back(parse_content_line(take_line(unfolded)));
+    lines.back().index = lines.size() - 1;
+  }
+  return lines;
+}
+
+std::string fold_content_lines(std::span<const std::string> lines) {
+  std::string folded;
+  for (const std::string& line : lines) append_folded(folded, line);
+  return folded;
+}
+
+std::string unescape_text(std::string_view value) {
+  std::string text;
+  text.reserve(value.size());
+  for (std::size_t at = 0; at < value.size(); ++at) {
+    const char escaped = value[at] == '\\' && at + 1 < value.size() ? value[at + 1] : '\0';
+    if (escaped == 'n' || escaped == 'N') {
+      text += '\n';
+      ++at;
+    } else if (escaped == ',' || escaped == ';' || escaped == '\\') {
+      text += escaped;
+      ++at;
+    } else {
+      text += value[at];
+    }
+  }
+  return text;
+}
+
+std::string escape_ical_text(std::string_view text) {
+  std::string escaped;
+  for (const char c : text) {
+    switch (c) {
+      case '\r': break;
+      case '\n': escaped += "\\n"; break;
+      case '\\':
+      case ';':
+      case ',': escaped += {'\\', c}; break;
+      default: escaped += c;
+    }
+  }
+  return escaped;
+}
+
+std::vector<std::string_view> split_structured_value(std::string_view value) {
+  std::vector<std::string_view> components;
+  std::size_t start = 0;
+  for (std::size_t at = 0; at < value.size(); ++at) {
+    if (value[at] == '\\') {
+      ++at;
+    } else if (value[at] == ';') {
+      components.push_back(value.substr(start, at - start));
+      start = at + 1;
+    }
+  }
+  components.push_back(value.substr(start));
+  return components;
+}
+
+std::string text_line(std::string_view name, std::string_view text) {
+  return std::string(name) + ':' + escape_ical_text(text);
+}
+
+}  // namespace velmor::dav

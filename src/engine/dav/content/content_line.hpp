@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// The line syntax that iCalendar (RFC 5545) and vCard (RFC 2426) share. Nothing here fails.
+namespace velmor::dav {
+
+/// Views into one unfolded line, "group.NAME;PARAMETER=x:value". A line without a colon has only its `text`.
+struct ContentLine {
+  std::string_view text{};
+  /// All that precedes the first colon outside quotes.
+  std::string_view head{};
+  /// As written, without its group.
+  std::string_view name{};
+  /// Still escaped.
+  std::string_view value{};
+  /// The line's place in its object.
+  std::size_t index = 0;
+
+  /// Compares the name, in any letter case.
+  [[nodiscard]] bool is(std::string_view property) const;
+  /// Each as written, such as "TYPE=WORK,FAX".
+  [[nodiscard]] std::vector<std::string_view> parameters() const;
+  /// The value of the first parameter whose name is spelled exactly so.
+  [[nodiscard]] std::optional<std::string_view> parameter(std::string_view parameter_name) const;
+};
+
+ContentLine parse_content_line(std::string_view line);
+
+/// Joins the folded lines, and makes every line break a line feed.
+std::string unfold_content_lines(std::string_view text);
+std::vector<ContentLine> split_content_lines(std::string_view unfolded);
+
+/// Ends each line with CR LF, and folds it at 75 octets without cutting a character.
+std::string fold_content_lines(std::span<const std::string> lines);
+
+std::string unescape_text(std::string_view value);
+std::string escape_ical_text(std::string_view text);
+
+/// The components of a value such as N's, cut at the semicolons that are not escaped, and still escaped themselves.
+std::vector<std::string_view> split_structured_value(std::string_view value);
+
+/// "NAME:" and the escaped text.
+std::string text_line(std::string_view name, std::string_view text);
+
+}  // namespace velmor::dav

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/dav/content/content_line.hpp"
+
+namespace velmor::dav {
+
+using Properties = std::span<const ContentLine>;
+
+/// The first line of that name in any letter case, or null.
+const ContentLine* find_property(Properties properties, std::string_view name);
+/// Its value, unescaped.
+std::optional<std::string> text_property(Properties properties, std::string_view name);
+
+/// What stands between a BEGIN line and its END line.
+struct Component {
+  /// Its own lines, without those of the components nested in it, such as an event's alarms.
+  std::vector<ContentLine> properties;
+  /// The index of the line before which a new property goes: RFC 5545 wants them ahead of the nested components.
+  std::size_t insertion_index = 0;
+};
+
+/// For each upper-case property name, the whole lines that replace it. No line removes the property.
+using PropertyReplacements = std::map<std::string, std::vector<std::string>, std::less<>>;
+
+/// A stored iCalendar object or vCard, to read or to edit. Edits show only in `folded`, which gives back every other
+/// line as it came: what other programs wrote survives a save. The lines are views into this object.
+class ContentObject {
+ public:
+  explicit ContentObject(std::string_view text);
+  ContentObject(const ContentObject&) = delete;
+  ContentObject& operator=(const ContentObject&) = delete;
+
+  [[nodiscard]] Properties lines() const { return lines_; }
+  /// The complete components of that kind, such as "VEVENT". One that is not ended before the next begins is left out.
+  [[nodiscard]] std::vector<Component> components(std::string_view kind) const;
+
+  void replace_line(const ContentLine& line, std::string replacement);
+  /// The new lines of a property go where it first stood, and its other lines are dropped.
+  void replace_component(const Component& component, const PropertyReplacements& replacements);
+
+  [[nodiscard]] std::string folded() const;
+
+ private:
+  using LinesByIndex = std::map<std::size_t, std::vector<std::string>>;
+
+  const std::string unfolded_;
+  const std::vector<ContentLine> lines_;
+  LinesByIndex replaced_;
+  LinesByIndex inserted_;
+};
+
+}  // namespace velmor::dav

@@ -1,0 +1,142 @@
+#include "base/digest.hpp"
+#include "engine/dav/contacts/contact_write.hpp"
+#include "engine/dav/contacts/contacts_view.hpp"
+#include "engine/dav/samples.hpp"
+#include "support/matchers.hpp"
+
+namespace velmor::test {
+namespace {
+
+using dav::DavContactWrite;
+using testing::_;
+using testing::ElementsAre;
+using testing::FieldsAre;
+
+dav::ContactsView view_of(const Texts& cards) {
+  dav::DavCache cache;
+  cache.address_books.push_back({.id = "book", .name = "Amis", .url = "b/"});
+  for (const auto& card : cards) {
+    dav::put_cached_resource(cache.contact_resources,
+                             {"b/", fmt::format("b/{}.vcf", cache.contact_resources.size()), "1", vcard(card)});
+  }
+  dav::put_cached_resource(cache.contact_resources, {"gone/", "gone/0.vcf", "1", vcard("FN:Orphelin")});
+  return dav::build_contacts_view("acc-1", cache);
+}
+
+/// The form as the interface fills it from the card.
+DavContactWrite form_of(const std::string& card) {
+  const auto shown = view_of({card}).contacts.at(0);
+  return {.first_name = shown.first_name,
+          .last_name = shown.last_name,
+          .display_name = shown.display_name,
+          .emails = shown.emails,
+          .phones = shown.phones,
+          .organization = shown.organization.value_or(""),
+          .title = shown.title.value_or(""),
+          .note = shown.note.value_or("")};
+}
+
+TEST(Contacts, AreReadFromTheirCard) {
+  const auto view =
+      view_of({R"(FN: |N:Du\;pont;Jean;Paul|item1.EMAIL;TYPE=PREF,home: j@x.fr |item2.NOTE:C:\\new|ORG:)"});
+  EXPECT_EQ(json::write(view.contacts),
+            fmt::format(R"([{{"id":"{}","uid":"b/0.vcf","firstName":"Jean","lastName":"Du;pont",)"
+                        R"("displayName":"Jean Du;pont","emails":[{{"id":"{}","value":"j@x.fr","label":"home",)"
+                        R"("primary":true}}],"phones":[],"organization":"","title":null,"note":"C:\\new",)"
+                        R"("accountId":"acc-1","addressBookId":"book","addressBookName":"Amis",)"
+                        R"("resourceId":"b/0.vcf","etag":"1","readOnly":false}}])",
+                        name_digest_text("acc-1\nb/0.vcf"), name_digest_text("EMAIL\nj@x.fr")));
+}
+
+TEST(Contacts, TakeTheirLabelsFromTheFirstTypeParameter) {
+  const auto view =
+      view_of({R"(TEL;TYPE=WORK,FAX;TYPE=PREF:1|TEL;pref=1:2|TEL;type=cell:3|TEL: |TEL;X="a:b";TYPE=:4)"});
+  EXPECT_THAT(view.contacts.at(0).phones,
+              ElementsAre(FieldsAre(_, "1", "WORK", false), FieldsAre(_, "2", "other", true),
+                          FieldsAre(_, "3", "other", false), FieldsAre(_, "4", "", false)));
+}
+
+TEST(Contacts, AreSortedByLowerCaseBytesWithoutTheEmptyCards) {
+  Texts names;
+  for (const auto& contact : view_of({"FN:Émile", "FN:Zoé", "N:;;|NOTE:x", "FN:Alain-Marie", "FN:alain"}).contacts) {
+    names.push_back(contact.display_name);
+  }
+  EXPECT_THAT(names, ElementsAre("alain", "Alain-Marie", "Zoé", "Émile"));
+}
+
+TEST(Groups, ResolveTheirMembersByUidBeforeTakingThemForAddresses) {
+  const auto view = view_of({
+      "UID:1@velmor-desktop|FN:A|EMAIL:a@x.fr|EMAIL:a2@x.fr",
+      "UID:urn:uuid:2|FN:B|EMAIL:b@x.fr",
+      "UID:3|FN:Sans adresse",
+      "UID:d@x.fr|FN:D|EMAIL:not-d@x.fr",
+      "g.KIND:Group|MEMBER:urn:uuid:1@velmor-desktop|X-ADDRESSBOOKSERVER-MEMBER:urn:uuid:2|MEMBER:urn:uuid:3|"
+      "MEMBER:1@velmor-desktop|MEMBER:MAILTO:d@x.fr|MEMBER:e@x.fr|MEMBER:urn:uuid:9@velmor-desktop|MEMBER:nobody",
+  });
+  EXPECT_EQ(view.contacts.size(), 4U);
+  EXPECT_THAT(view.groups, ElementsAre(FieldsAre(_, "Amis", "acc-1", "book",
+                                                 ElementsAre("a@x.fr", "a2@x.fr", "b@x.fr", "d@x.fr", "e@x.fr"), 2)));
+}
+
+TEST(ContactForm, IsHeldToItsLimits) {
+  const std::vector<DavContactWrite> refused{
+      {.display_name = "  "},
+      {.display_name = std::string(513, 'a')},
+      {.first_name = std::string(257, 'a'), .display_name = "a"},
+      {.display_name = "a", .emails = std::vector<dav::DavContactValue>(51)},
+      {.display_name = "a", .emails = {{.label = std::string(65, 'a')}}},
+      {.display_name = "a", .phones = {{.value = "1\t2"}}},
+  };
+  for (const auto& contact : refused) EXPECT_THAT(dav::validate_contact(contact), FailsWith("invalid_configuration"));
+  EXPECT_THAT(dav::validate_contact({.display_name = std::string(512, 'a'), .note = std::string(20'000, '\n')}),
+              Succeeds());
+}
+
+TEST(NewContact, IsAVcardThatNoFieldCanAddLinesTo) {
+  EXPECT_EQ(dav::vcard_properties("u", {.display_name = "A"}), vcard("UID:u|N:;;;;|FN:A"));
+  const DavContactWrite contact{.first_name = "Jean",
+                                .last_name = "Du;pont",
+                                .display_name = "J\r\nKIND:group",
+                                .emails = {{"", "j@x.fr", "home, x:y", true}, {"", " ", "work", false}},
+                                .phones = {{"", "1", "pref,work", true}, {"", "2", "", false}},
+                                .organization = "Acme",
+                                .title = " ",
+                                .note = "a,b"};
+  EXPECT_EQ(dav::vcard_properties("u", contact),
+            vcard(R"(UID:u|N:Du\;pont;Jean;;;|FN:J\nKIND:group|ORG:Acme|EMAIL;TYPE=HOME,PREF:j@x.fr|)"
+                  R"(TEL;TYPE=PREF,WORK:1|TEL:2|NOTE:a\,b)"));
+}
+
+const std::string kRichCard =
+    "UID:u|N;LANGUAGE=fr:Dupont;Jean;Paul;Dr;PhD|FN:Jean|ORG:Acme;Ventes|item1.EMAIL;type=INTERNET:a@x.fr|"
+    "item1.X-ABLabel:Bureau|EMAIL;TYPE=HOME:b@x.fr|TEL;TYPE=WORK,FAX:1|item2.TITLE:Chef|NOTE:un|NOTE:deux|BDAY:"
+    "19800101";
+
+TEST(ContactMerge, ChangesNothingThatTheUserDidNotChange) {
+  auto contact = form_of(kRichCard);
+  EXPECT_THAT(dav::merge_vcard(vcard(kRichCard), contact), SucceedsWith(vcard(kRichCard)));
+
+  contact.last_name = "Durand";
+  contact.title = "";
+  contact.note = "trois";
+  contact.phones.push_back({"phone-1", "2", "other", false});
+  // The first address is removed: the form gives its id and label to the second.
+  contact.emails[0].value = "b@x.fr";
+  contact.emails.pop_back();
+  EXPECT_THAT(dav::merge_vcard(vcard(kRichCard), contact),
+              SucceedsWith(vcard("UID:u|N:Durand;Jean;Paul;Dr;PhD|FN:Jean|ORG:Acme;Ventes|EMAIL;TYPE=HOME:b@x.fr|"
+                                 "item1.X-ABLabel:Bureau|TEL;TYPE=WORK,FAX:1|TEL;TYPE=OTHER:2|NOTE:trois|NOTE:deux|"
+                                 "BDAY:19800101")));
+}
+
+TEST(ContactMerge, AddsWhatTheCardLacksAndRelabelsOnRequest) {
+  auto contact = form_of("FN:A|TEL;TYPE=WORK:1");
+  contact.phones[0].label = "home";
+  contact.organization = "Acme";
+  EXPECT_THAT(dav::merge_vcard(vcard("FN:A|TEL;TYPE=WORK:1"), contact),
+              SucceedsWith(vcard("FN:A|TEL;TYPE=HOME:1|N:;;;;|ORG:Acme")));
+  EXPECT_THAT(dav::merge_vcard(crlf("BEGIN:VCARD|FN:A"), contact), FailsWith("dav_conflict"));
+}
+
+}  // namespace
+}  // namespace velmor::test

@@ -1,0 +1,58 @@
+#include <gmock/gmock.h>
+
+#include "engine/dav/content/content_object.hpp"
+#include "engine/dav/samples.hpp"
+
+namespace velmor::test {
+namespace {
+
+using namespace dav;
+using testing::ElementsAre;
+
+TEST(ContentLines, UnfoldWhateverTheLineEndsAndDropOnlyTheFoldsOwnBlank) {
+  EXPECT_EQ(unfold_content_lines("A:x\r\n  y\n\tz\rB:1\n\nC:2\r\n"), "A:x yz\nB:1\n\nC:2");
+}
+
+TEST(ContentLines, BeginTheValueAtTheFirstColonOutsideQuotes) {
+  const auto line = parse_content_line(R"(item1.DESCRIPTION;ALTREP="cid:a;b.c";LANGUAGE=fr:10:00 "sharp")");
+  EXPECT_EQ(line.name, "DESCRIPTION");
+  EXPECT_THAT(line.parameters(), ElementsAre(R"(ALTREP="cid:a;b.c")", "LANGUAGE=fr"));
+  EXPECT_EQ(line.value, R"(10:00 "sharp")");
+  EXPECT_EQ(parse_content_line(R"(NOTE;X="open:text)").value, "text");
+  EXPECT_EQ(parse_content_line("NOTE").name, "");
+}
+
+TEST(ContentLines, UnescapeInOnePassWhatTheyEscape) {
+  const std::string text = "C:\\new; a,b\nend\\";
+  EXPECT_EQ(escape_ical_text(text + "\r"), R"(C:\\new\; a\,b\nend\\)");
+  EXPECT_EQ(unescape_text(escape_ical_text(text)), text);
+  EXPECT_EQ(unescape_text(R"(a\Nb\:c\)"), "a\nb\\:c\\");
+  EXPECT_THAT(split_structured_value(R"(a\;b;c\\;)"), ElementsAre(R"(a\;b)", R"(c\\)", ""));
+}
+
+TEST(ContentLines, FoldAt75OctetsAndNeverInsideACharacter) {
+  const auto fold = [](const std::string& line) { return fold_content_lines(Texts{line}); };
+  const std::string a74(74, 'a');
+  EXPECT_EQ(fold(a74 + "b"), a74 + "b\r\n");
+  EXPECT_EQ(fold(a74 + "b" + a74 + "c"), a74 + "b\r\n " + a74 + "\r\n c\r\n");
+  EXPECT_EQ(fold(a74 + "é"), a74 + "\r\n é\r\n");
+  const std::string broken(200, '\x80');
+  EXPECT_EQ(unfold_content_lines(fold(broken)), broken);
+}
+
+TEST(ContentObject, ReplacesAComponentsOwnPropertiesAndLeavesEveryOtherLine) {
+  ContentObject object(crlf("A:out|begin:vevent|g.a;P=1:1|X-K:k|B:2|A:3|BEGIN:VALARM|A:in|C:in|END:VALARM|END:VEVENT"));
+  object.replace_component(object.components("VEVENT").at(0), {{"A", {"A:x", "A:y"}}, {"B", {}}, {"C", {"C:new"}}});
+  EXPECT_EQ(object.folded(),
+            crlf("A:out|begin:vevent|A:x|A:y|X-K:k|C:new|BEGIN:VALARM|A:in|C:in|END:VALARM|END:VEVENT"));
+}
+
+TEST(ContentObject, HoldsOnlyCompleteComponents) {
+  const ContentObject object(crlf("END:V|BEGIN:V|A:1|BEGIN:V|A:2|END:V|BEGIN:V |A:3|END:V|BEGIN:V|A:4"));
+  const auto components = object.components("V");
+  ASSERT_EQ(components.size(), 1U);
+  EXPECT_EQ(text_property(components[0].properties, "a"), "2");
+}
+
+}  // namespace
+}  // namespace velmor::test

@@ -1,0 +1,125 @@
+#include <random>
+
+#include <gmock/gmock.h>
+
+#include "base/digest.hpp"
+#include "engine/dav/calendar/recurrence.hpp"
+#include "engine/dav/samples.hpp"
+
+namespace velmor::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+TEST(Occurrences, DescribeAnEventInTheSystemZone) {
+  const auto body = vevent(
+      "BEGIN:VALARM|DESCRIPTION:Rappel|DURATION:PT5M|END:VALARM|DTSTART;TZID=America/New_York:20250115T090000|"
+      R"(DURATION:PT1H30M|SUMMARY:Point\, équipe|LOCATION;ALTREP="https://plan.test/":Salle 2)");
+  const std::uint64_t id = name_digest("cal\nhttps://dav.test/c/e.ics\nu\n2025-01-15T14:00:00+00:00");
+  EXPECT_EQ(json::write(expand(body, "2025-01-15", "2025-01-16")),
+            R"([{"id":)" + std::to_string(id) +
+                R"(,"uid":"u","title":"Point, équipe","location":"Salle 2","memo":"",)"
+                R"("occurrenceStart":"2025-01-15T15:00","occurrenceEnd":"2025-01-15T16:30","date":"15/01/2025",)"
+                R"("day":"Wednesday","time":"15:00","endTime":"16:30","duration":"1 h 30","allDay":false,)"
+                R"("recurring":false,"accountId":"acc-1","calendarId":"cal","calendarName":"Travail",)"
+                R"("calendarShared":true,"readOnly":false,"resourceId":"https://dav.test/c/e.ics","etag":"\"1\""}])");
+}
+
+TEST(Occurrences, ReadEachFormOfStartAndLength) {
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"DTSTART:20250115T090000", "01-15T09:00 01-15T10:00 1 h 00"},
+      {"DTSTART;TZID=Asia/Tokyo:20250115T090000Z|DTEND:20250115T080000Z", "01-15T10:00 01-15T10:01 0 h 01"},
+      {R"(DTSTART;TZID="(UTC+01:00) Paris":20250115T090000)", "01-15T09:00 01-15T10:00 1 h 00"},
+      {"DTSTART;TZID=/usr/share/zoneinfo/Asia/Tokyo:20250115T090000", "01-15T09:00 01-15T10:00 1 h 00"},
+      {"DTSTART;TZID=Europe/../Asia/Tokyo:20250115T090000", "01-15T09:00 01-15T10:00 1 h 00"},
+      {"DTSTART:20251026T023000|DTEND:20251026T030000", "10-26T02:30 10-26T03:00 1 h 30"},
+      {"DTSTART:20250329T090000|DURATION:P1DT1H", "03-29T09:00 03-30T10:00 24 h 00"},
+      {"DTSTART:20250115T090000|DURATION:PT2H|DTEND:20250115T093000", "01-15T09:00 01-15T09:30 0 h 30"},
+      {"DTSTART:20250115T090000|DURATION:P4294967295W", "01-15T09:00 01-15T10:00 1 h 00"},
+      {"DTSTART;VALUE=DATE:20250115", "01-15T00:00 01-16T00:00 1 h 00"},
+      {"DTSTART;VALUE=DATE:20250330|DTEND;VALUE=DATE:20250331", "03-30T00:00 03-31T00:00 23 h 00"},
+      {"DTSTART;VALUE=DATE:20250115|DURATION:P1W", "01-15T00:00 01-22T00:00 168 h 00"},
+      {"DTSTART:20250330T023000", ""},
+      {"DTSTART:20250230T090000", ""},
+      {"DTSTART:20241231T230000Z|DTEND:20250101T000000Z", ""},
+      {"DTSTART:20260101T000000Z", ""},
+  };
+  for (const auto& [lines, expected] : cases) {
+    std::string shown;
+    for (const auto& each : expand(vevent(lines), "2025-01-01", "2026-01-01")) {
+      shown += fmt::format("{} {} {}", each.occurrence_start.substr(5), each.occurrence_end.substr(5), each.duration);
+    }
+    EXPECT_EQ(shown, expected) << lines;
+  }
+}
+
+TEST(Occurrences, FollowTheRule) {
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"20250106T090000|RRULE:FREQ=WEEKLY;BYDAY=TU,1WE,TH;COUNT=3", "01-07 01-09 01-14"},
+      {"20250108T090000|RRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,WE;COUNT=4", "01-08 01-20 01-22 02-03"},
+      {"20250107T090000|RRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=TU,SU;COUNT=3;WKST=SU", "01-07 01-19 01-21"},
+      {"20250131T090000|RRULE:FREQ=MONTHLY;COUNT=3", "01-31 03-31 05-31"},
+      {"20240229T090000|RRULE:FREQ=YEARLY", ""},
+      {"19800312|RRULE:FREQ=YEARLY", "03-12"},
+      {"20250329T023000|RRULE:FREQ=DAILY;COUNT=3", "03-29 03-31 04-01"},
+      {"20250101T090000|RRULE:FREQ=DAILY;UNTIL=20250103T080000Z", "01-01 01-02 01-03"},
+      {"20250101T090000|RRULE:FREQ=DAILY;UNTIL=20250103", "01-01 01-02"},
+      {"20220409T090000|RRULE:FREQ=DAILY;COUNT=5000", "01-01 01-02"},
+      {"20250101T090000|RRULE:FREQ=HOURLY", "01-01"},
+      {"20250101T090000|RRULE:FREQ=YEARLY;INTERVAL=4294967295", "01-01"},
+      {"20250101T090000|RRULE:FREQ=DAILY;COUNT=3|EXDATE:oops,20250102T080000Z", "01-01 01-03"},
+      {"20250101T090000|RRULE:FREQ=DAILY;COUNT=0|RDATE:20250105T090000|EXDATE:20250105T090000", "01-05"},
+      {"20241225|DTEND:20250103|RRULE:FREQ=WEEKLY;COUNT=1", "12-25"},
+  };
+  for (const auto& [lines, expected] : cases) {
+    Texts days;
+    for (const auto& start : starts(vevent("DTSTART:" + lines), "2025-01-01", "2026-01-01")) {
+      days.push_back(start.substr(5, 5));
+    }
+    EXPECT_EQ(join(days, " "), expected) << lines;
+  }
+}
+
+TEST(Occurrences, KeepTheirWallClockTimeHoweverOldTheSeries) {
+  EXPECT_THAT(starts(vevent("DTSTART;TZID=Europe/Paris:19500101T090000|RRULE:FREQ=DAILY"), "2050-03-26", "2050-03-28"),
+              ElementsAre("2050-03-26T09:00", "2050-03-27T09:00"));
+  EXPECT_THAT(starts(vevent("DTSTART:20200101T080000Z|RRULE:FREQ=DAILY"), "2025-03-29", "2025-03-31"),
+              ElementsAre("2025-03-29T09:00", "2025-03-30T10:00"));
+}
+
+TEST(Occurrences, AreBoundedInAnEndlessWindow) {
+  EXPECT_EQ(expand(vevent("DTSTART:20200101T080000Z|RRULE:FREQ=DAILY"), "0000-01-01", "9999-12-31").size(), 10'000U);
+  EXPECT_THAT(expand(vevent("DTSTART:00010131T023000|RRULE:FREQ=MONTHLY;COUNT=9"), "9999-01-01", "9999-12-31"),
+              IsEmpty());
+}
+
+TEST(Occurrences, ShowAMovedOneOnlyAtItsNewTimeAndAsRecurring) {
+  const auto body = vevent("RECURRENCE-ID:20250102T080000Z|DTSTART:20250102T150000|RRULE:FREQ=DAILY") +
+                    vevent("DTSTART;TZID=Europe/Paris:20250101T090000|RRULE:FREQ=DAILY;COUNT=3") +
+                    vevent("DTSTART:20250102T090000", "other");
+  EXPECT_THAT(starts(body, "2025-01-01", "2025-02-01"),
+              ElementsAre("2025-01-01T09:00", "2025-01-02T09:00", "2025-01-02T15:00", "2025-01-03T09:00"));
+  for (const auto& each : expand(body, "2025-01-01", "2025-02-01")) EXPECT_EQ(each.recurring, each.uid == "u");
+}
+
+TEST(Recurrence, JumpsToWhereAWalkFromTheStartWouldArrive) {
+  std::mt19937 random(7);
+  const auto below = [&](unsigned limit) { return static_cast<int>(random() % limit); };
+  const std::array frequencies{"DAILY", "WEEKLY", "WEEKLY;BYDAY=SU,WE,TH", "MONTHLY", "YEARLY"};
+  const std::array zones{"Europe/Paris", "America/Sao_Paulo", "Pacific/Apia"};
+  for (int round = 0; round < 3000; ++round) {
+    const auto text = fmt::format("FREQ={};INTERVAL={};COUNT={}", frequencies[random() % 5], 1 + below(3), below(600));
+    const auto rule = dav::parse_rule(text, paris());
+    const dav::IcalDateTime start{dav::WallClock(2008 + below(4), 1 + below(12), 20 + below(12), below(4), 30),
+                                  dav::find_zone(zones[random() % 3]).value(), dav::TimeKind::Local};
+    const Seconds end = parse_rfc3339("2100-01-01T00:00:00Z")->seconds;
+    auto walked = dav::rule_instants(rule, start, Seconds{}, end);
+    if (!start.instant() || walked.size() < 3) continue;
+    walked.erase(walked.begin(), walked.end() - 3);
+    ASSERT_EQ(dav::rule_instants(rule, start, walked.front(), end), walked) << text << ' ' << start.wall;
+  }
+}
+
+}  // namespace
+}  // namespace velmor::test

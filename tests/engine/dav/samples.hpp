@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "base/text.hpp"
+#include "engine/dav/calendar/occurrences.hpp"
+
+/// Calendar objects and cards for the tests, with "|" standing for the end of a line.
+namespace velmor::test {
+
+using Texts = std::vector<std::string>;
+
+inline std::string crlf(std::string_view lines) { return replace_all(lines, "|", "\r\n") + "\r\n"; }
+
+inline std::string vevent(std::string_view lines, std::string_view uid = "u") {
+  return crlf(fmt::format("BEGIN:VEVENT|UID:{}|{}|END:VEVENT", uid, lines));
+}
+
+inline std::string vcalendar(const std::string& events) {
+  return crlf("BEGIN:VCALENDAR|VERSION:2.0|PRODID:test") + events + crlf("END:VCALENDAR");
+}
+
+inline std::string vcard(std::string_view lines) {
+  return crlf(fmt::format("BEGIN:VCARD|VERSION:3.0|{}|END:VCARD", lines));
+}
+
+inline dav::Zone paris() { return dav::find_zone("Europe/Paris").value(); }
+
+/// What a machine in Paris shows between two UTC midnights.
+inline std::vector<dav::EventOccurrence> expand(const std::string& body, const std::string& from,
+                                                const std::string& to) {
+  const dav::Window window{parse_rfc3339(from + "T00:00:00Z").value(), parse_rfc3339(to + "T00:00:00Z").value()};
+  return dav::expand_calendar_events({"https://dav.test/c/", "https://dav.test/c/e.ics", "\"1\"", body}, "acc-1",
+                                     {.id = "cal", .name = "Travail", .shared = true}, window, paris());
+}
+
+inline Texts starts(const std::string& body, const std::string& from, const std::string& to) {
+  Texts found;
+  for (const auto& occurrence : expand(body, from, to)) found.push_back(occurrence.occurrence_start);
+  std::ranges::sort(found);
+  return found;
+}
+
+}  // namespace velmor::test
