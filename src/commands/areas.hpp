@@ -5,6 +5,7 @@
 /// Each area adds its commands from a file of its own. Who may call them is in permission_table.hpp.
 namespace velmor {
 
+void add_dav_commands(CommandTable& table);
 void add_shell_commands(CommandTable& table);
 void add_account_commands(CommandTable& table);
 void add_folder_commands(CommandTable& table);

@@ -13,6 +13,7 @@ namespace {
 
 CommandTable all_commands() {
   CommandTable table;
+  add_dav_commands(table);
   add_shell_commands(table);
   add_account_commands(table);
   add_folder_commands(table);

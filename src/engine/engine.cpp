@@ -17,6 +17,7 @@ Engine::Engine(EngineSetup setup)
       accounts(data_root),
       credentials(setup.secrets, tasks.stop_token()),
       logins(accounts, credentials),
+      dav_store(data_root, {accounts, logins, journal, tls_config, clocks, tasks.stop_token()}),
       imap_pool(accounts, logins, {.tls = tls_config, .stop = tasks.stop_token()}),
       mail_cache(data_root, clocks),
       folder_sync(imap_pool, mail_cache),

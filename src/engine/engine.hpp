@@ -8,6 +8,7 @@
 #include "engine/accounts/account_store.hpp"
 #include "engine/accounts/credential_store.hpp"
 #include "engine/accounts/logins.hpp"
+#include "engine/dav/dav_store.hpp"
 #include "engine/events.hpp"
 #include "engine/imap/session_pool.hpp"
 #include "engine/journal.hpp"
@@ -54,6 +55,7 @@ struct Engine {
   AccountStore accounts;
   CredentialStore credentials;
   Logins logins;
+  dav::DavStore dav_store;
   SessionPool imap_pool;
   MailCache mail_cache;
   FolderSync folder_sync;

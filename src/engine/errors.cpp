@@ -28,6 +28,8 @@ EngineError storage_error() { return {"storage", "Les réglages des comptes n’
 
 EngineError timeout_error() { return {"timeout", "Le serveur a mis trop de temps à répondre."}; }
 
+EngineError too_large() { return {"too_large", "Ce message est trop volumineux pour être affiché."}; }
+
 EngineError map_io_error(net::IoError error) {
   switch (error) {
     case net::IoError::Certificate:

@@ -19,6 +19,7 @@ EngineError protocol_error();
 EngineError starttls_unavailable();
 EngineError storage_error();
 EngineError timeout_error();
+EngineError too_large();
 
 EngineError map_io_error(net::IoError error);
 

@@ -31,7 +31,7 @@ Result<> check_declared_size(const ImapStep& step, Uid uid) {
   VELMOR_CHECK(fetch_items(step, uid, "(UID RFC822.SIZE)", [&](const imap::FetchResponse& response) {
     if (!size) size = response.size;
   }));
-  if (size > kMaxMessageSize) return fail("too_large", "Ce message est trop volumineux pour être affiché.");
+  if (size > kMaxMessageSize) return fail(too_large());
   return {};
 }
 

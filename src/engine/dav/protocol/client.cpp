@@ -1,0 +1,114 @@
+#include "engine/dav/protocol/client.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "base/base64.hpp"
+#include "base/text.hpp"
+#include "engine/dav/errors.hpp"
+#include "engine/errors.hpp"
+#include "net/percent_encoding.hpp"
+
+namespace velmor::dav {
+namespace {
+
+constexpr std::chrono::seconds kConnectLimit{15};
+constexpr std::chrono::seconds kRequestLimit{45};
+constexpr std::size_t kMaxAnswerBytes = std::size_t{32} * 1024 * 1024;
+
+}  // namespace
+
+Result<DavClient> dav_client(std::string_view base_url, std::string_view username, std::string_view password,
+                             net::HttpClient http) {
+  auto url = net::Url::parse(trim(base_url));
+  if (!url) return fail(invalid_configuration("Adresse DAV invalide."));
+  if (url->scheme() != "https" || url->has_credentials() || url->query() || url->fragment()) {
+    return fail(
+        invalid_configuration("Le serveur DAV doit être une adresse HTTPS sans identifiants, paramètres ni fragment."));
+  }
+  return DavClient{*std::move(url), "Basic " + encode_base64(fmt::format("{}:{}", username, password)),
+                   std::move(http)};
+}
+
+Result<> same_https_origin(const net::Url& reference, const net::Url& candidate) {
+  if (candidate.scheme() != "https" || candidate.host() != reference.host() ||
+      candidate.effective_port() != reference.effective_port() || candidate.has_credentials()) {
+    return fail(invalid_configuration("Le serveur DAV a proposé une adresse hors du domaine HTTPS configuré."));
+  }
+  return {};
+}
+
+Result<net::Url> dav_resolve_href(const DavClient& client, std::string_view href) {
+  auto url = net::Url::parse(href, client.base_url);
+  if (!url) return fail(dav_protocol("Le serveur DAV a renvoyé une adresse invalide."));
+  VELMOR_CHECK(same_https_origin(client.base_url, *url));
+  return *std::move(url);
+}
+
+std::string decoded_path(const net::Url& url) { return repair_utf8(net::percent_decode(url.path())); }
+
+Result<net::HttpResponse> dav_send(DavClient& client, DavRequest request) {
+  VELMOR_CHECK(same_https_origin(client.base_url, request.url));
+  request.headers.push_back({"Authorization", client.authorization});
+  bool answered = false;
+  auto response = client.http.send({
+      .method = std::move(request.method),
+      .url = std::move(request.url),
+      .headers = std::move(request.headers),
+      .body = std::move(request.body),
+      .connect_limit = kConnectLimit,
+      .total_limit = kRequestLimit,
+      .max_body_size = kMaxAnswerBytes,
+      .wants_body =
+          [&](int status) {
+            answered = true;
+            return request.answer_body == AnswerBody::Read && is_success(status);
+          },
+  });
+  if (response) return *std::move(response);
+  if (response.error() == net::HttpError::TooLarge) return fail(too_large());
+  return fail(response.error() == net::HttpError::Timeout && !answered ? timeout_error() : network_error());
+}
+
+Result<> check_access(int status) {
+  if (status == 401 || status == 403) return fail(auth_failed());
+  if (status >= 300 && status <= 399) {
+    return fail("dav_redirect_refused",
+                "Le serveur DAV a demandé une redirection. Vérifiez l’adresse HTTPS du serveur; les identifiants n’ont "
+                "pas été transmis ailleurs.");
+  }
+  return {};
+}
+
+std::string answer_etag(const net::HttpResponse& response) {
+  const std::string_view etag = response.header("ETag").value_or("");
+  const bool printable = std::ranges::all_of(etag, [](char c) { return c == '\t' || (c >= ' ' && c <= '~'); });
+  return std::string(printable ? etag : "");
+}
+
+Result<DavXmlElement> dav_request(DavClient& client, std::string method, const net::Url& url, Depth depth,
+                                  std::string body) {
+  const std::vector<net::HttpHeader> headers{{"Depth", depth == Depth::Self ? "0" : "1"},
+                                             {"Content-Type", "application/xml; charset=utf-8"}};
+  VELMOR_TRY(const auto response, dav_send(client, {std::move(method), url, headers, std::move(body)}));
+  VELMOR_CHECK(check_access(response.status));
+  if (!is_success(response.status)) {
+    return fail("dav_http", fmt::format("Le serveur DAV a répondu avec le code HTTP {}.", response.status));
+  }
+  if (!is_valid_utf8(response.body)) return fail(dav_protocol("Le serveur DAV a renvoyé une réponse illisible."));
+  return parse_dav_xml(response.body);
+}
+
+Result<DavXmlElement> dav_propfind(DavClient& client, const net::Url& url, Depth depth, std::string body) {
+  VELMOR_TRY(auto answer, dav_request(client, "PROPFIND", url, depth, std::move(body)));
+  if (xml_descendants(answer, "response").empty()) {
+    return fail(dav_protocol("Le serveur DAV n’a renvoyé aucune ressource."));
+  }
+  return answer;
+}
+
+}  // namespace velmor::dav

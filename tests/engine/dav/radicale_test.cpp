@@ -1,0 +1,290 @@
+#include <atomic>
+
+#include "engine/dav/protocol/client.hpp"
+#include "engine/dav/samples.hpp"
+#include "engine/file_names.hpp"
+#include "support/certificates.hpp"
+#include "support/matchers.hpp"
+#include "support/servers.hpp"
+#include "support/test_program.hpp"
+
+namespace velmor::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+const std::string kParisZone = crlf(
+    "BEGIN:VTIMEZONE|TZID:Europe/Paris|"
+    "BEGIN:STANDARD|DTSTART:19961027T030000|RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU|TZOFFSETFROM:+0200|"
+    "TZOFFSETTO:+0100|END:STANDARD|"
+    "BEGIN:DAYLIGHT|DTSTART:19810329T020000|RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU|TZOFFSETFROM:+0100|"
+    "TZOFFSETTO:+0200|END:DAYLIGHT|END:VTIMEZONE");
+const std::string kWeekly = vcalendar(
+    kParisZone +
+    vevent("DTSTAMP:20250101T000000Z|DTSTART;TZID=Europe/Paris:20250317T090000|DURATION:PT1H|RRULE:FREQ=WEEKLY;COUNT=4|"
+           "EXDATE;TZID=Europe/Paris:20250407T090000|SUMMARY:Point|X-KEPT:oui|"
+           "BEGIN:VALARM|ACTION:DISPLAY|TRIGGER:-PT5M|DESCRIPTION:Rappel|END:VALARM"));
+const std::string kCard =
+    "UID:jean|N:Dupont;Jean;Paul;Dr;|FN:Jean "
+    "Dupont|ORG:Acme;Ventes|item1.EMAIL:j@x.fr|TEL;TYPE=WORK,FAX:1|BDAY:1980-01-01";
+
+Texts column(const Json& rows, const std::string& key) {
+  Texts values;
+  for (const Json& row : rows) values.push_back(row.at(key));
+  return values;
+}
+
+/// The program, and another client that changes the same collections behind its back.
+class Radicale : public testing::Test {
+ protected:
+  Radicale() {
+    account.caldav.enabled = account.carddav.enabled = true;
+    id = program.seed_account(account);
+    make_calendar("travail/", Servers::kUser);
+    remote(
+        "MKCOL", "amis/",
+        R"(<mkcol xmlns="DAV:"><set><prop><resourcetype><collection/><addressbook )"
+        R"(xmlns="urn:ietf:params:xml:ns:carddav"/></resourcetype><displayname>Amis</displayname></prop></set></mkcol>)");
+    remote("PUT", "travail/point.ics", kWeekly);
+    remote("PUT", "amis/jean.vcf", vcard(kCard));
+  }
+
+  std::string remote(const std::string& method, const std::string& path, std::optional<std::string> body = {},
+                     const std::string& user = Servers::kUser) {
+    auto client =
+        dav::dav_client(account.caldav.base_url, user, Servers::kPassword, net::HttpClient(trusted_tls())).value();
+    const auto url = dav::dav_resolve_href(client, fmt::format("/{}/{}", Servers::kUser, path)).value();
+    const auto response = dav::dav_send(client, {method, url, {}, std::move(body)}).value();
+    EXPECT_TRUE(dav::is_success(response.status)) << method << ' ' << path << ": " << response.status;
+    return response.body;
+  }
+
+  void make_calendar(const std::string& path, const std::string& user) { remote("MKCALENDAR", path, {}, user); }
+
+  [[nodiscard]] Json spring() const {
+    return {{"accountId", id},
+            {"start", "2025-03-01T00:00:00+01:00"},
+            {"end", "2025-05-01T00:00:00Z"},
+            {"syncCalendars", true},
+            {"syncContacts", true}};
+  }
+
+  Json sync() {
+    Json snapshot = program.ok("dav_sync", spring());
+    EXPECT_THAT(snapshot["errors"], IsEmpty());
+    return snapshot;
+  }
+
+  Json cached() { return program.ok("dav_cached", spring()); }
+
+  /// Saves a shown occurrence or contact with some fields changed, as its form would.
+  Reply save_event(Json shown, const Json& changes) {
+    shown.update({{"start", shown["occurrenceStart"]}, {"end", shown["occurrenceEnd"]}, {"timeZone", "Europe/Paris"}});
+    shown.update(changes);
+    return program.call("dav_event_save", {{"accountId", id}, {"event", shown}});
+  }
+
+  Reply save_contact(Json shown, const Json& changes) {
+    for (const char* key : {"organization", "title", "note"}) {
+      if (shown[key].is_null()) shown.erase(key);
+    }
+    shown.update(changes);
+    return program.call("dav_contact_save", {{"accountId", id}, {"contact", shown}});
+  }
+
+  [[nodiscard]] std::filesystem::path cache_file() const {
+    return program.data() / "dav-cache" / cache_file_name(id, "json");
+  }
+
+  Servers servers{{"--only", "dav"}};
+  NewAccount account = servers.account();
+  std::atomic<int> seconds_passed = 0;
+  TestProgram program{{.clocks = {.steady = [this] { return SteadyInstant(std::chrono::seconds(seconds_passed)); }}}};
+  std::string id;
+};
+
+TEST_F(Radicale, SyncsOnceThenFetchesOnlyWhatChanged) {
+  EXPECT_EQ(cached(), Json::parse(R"({"calendars":[],"events":[],"addressBooks":[],"contacts":[],"groups":[],
+                                      "errors":[],"syncedAt":null,"ignored":[]})"));
+  const Json first = sync();
+  EXPECT_THAT(column(first["events"], "occurrenceStart"),
+              ElementsAre("2025-03-17T09:00", "2025-03-24T09:00", "2025-03-31T09:00"));
+  EXPECT_THAT(column(first["contacts"], "addressBookName"), ElementsAre("Amis"));
+  EXPECT_EQ(first["addressBooks"][0]["memberCount"], 1);
+  EXPECT_TRUE(first["syncedAt"].is_string());
+  EXPECT_EQ(cached(), first);
+
+  // A second download would wipe out these marks.
+  write_file(cache_file(),
+             replace_all(replace_all(read_file(cache_file()), ":Point", ":Marque"), "FN:Jean", "FN:Marque"));
+  const Json second = sync();
+  EXPECT_EQ(second["events"][0]["title"], "Marque");
+  EXPECT_EQ(second["contacts"][0]["displayName"], "Marque Dupont");
+
+  remote("PUT", "travail/point.ics", replace_all(kWeekly, "COUNT=4", "COUNT=1"));
+  remote("PUT", "travail/x.ics", vcalendar(vevent("DTSTART:20250317T080000Z|SUMMARY:Avant", "x")));
+  remote("PUT", "amis/zoe.vcf", vcard("UID:zoe|N:;Zoé;;;|FN:Zoé"));
+  remote("DELETE", "amis/jean.vcf");
+  const Json third = sync();
+  EXPECT_THAT(column(third["events"], "title"), ElementsAre("Avant", "Point"));
+  EXPECT_THAT(column(third["contacts"], "displayName"), ElementsAre("Zoé"));
+
+  remote("DELETE", "travail/point.ics");
+  EXPECT_THAT(column(sync()["events"], "title"), ElementsAre("Avant"));
+}
+
+TEST_F(Radicale, CreatesChangesAndDeletesAnEvent) {
+  remote("DELETE", "travail/point.ics");
+  const Json blank{{"calendarId", sync()["calendars"][0]["id"]}, {"title", "Dîner, enfin"}, {"memo", "C:\\new\nsuite"}};
+  ASSERT_THAT(save_event(blank, {{"start", "2025-04-02T20:00"}, {"end", "2025-04-02T22:00"}}), SucceedsWith(nullptr));
+  EXPECT_THAT(column(cached()["events"], "memo"), ElementsAre("C:\\new\nsuite"));
+
+  // The server lists the new resource under another spelling of its URL.
+  const Json created = sync()["events"];
+  EXPECT_THAT(column(created, "memo"), ElementsAre("C:\\new\nsuite"));
+  ASSERT_THAT(save_event(created[0], {{"allDay", true}, {"start", "2025-04-03"}, {"end", "2025-04-05"}}), Succeeds());
+  const Json changed = sync()["events"];
+  EXPECT_THAT(column(changed, "occurrenceEnd"), ElementsAre("2025-04-05T00:00"));
+
+  ASSERT_THAT(program.call("dav_event_delete", changed[0]), SucceedsWith(nullptr));
+  EXPECT_THAT(cached()["events"], IsEmpty());
+  EXPECT_THAT(sync()["events"], IsEmpty());
+}
+
+TEST_F(Radicale, EditsASeriesFromAnOccurrenceInSummerTime) {
+  const std::string before = remote("GET", "travail/point.ics");
+  ASSERT_THAT(save_event(sync()["events"][2], {{"title", "Revue"}}), Succeeds());
+  EXPECT_EQ(remote("GET", "travail/point.ics"), replace_all(before, "SUMMARY:Point", "SUMMARY:Revue"));
+
+  ASSERT_THAT(save_event(sync()["events"][2], {{"start", "2025-04-01T14:00"}, {"end", "2025-04-01T14:30"}}),
+              Succeeds());
+  EXPECT_THAT(column(sync()["events"], "occurrenceEnd"),
+              ElementsAre("2025-03-18T14:30", "2025-03-25T14:30", "2025-04-01T14:30"));
+  EXPECT_THAT(remote("GET", "travail/point.ics"), HasSubstr("DESCRIPTION:Rappel"));
+
+  ASSERT_THAT(save_event(sync()["events"][2], {{"allDay", true}, {"start", "2025-04-01"}, {"end", "2025-04-02"}}),
+              Succeeds());
+  ASSERT_THAT(save_event(sync()["events"][2], {{"allDay", false}, {"start", "2025-04-01T08:00"}}), Succeeds());
+  EXPECT_THAT(column(sync()["events"], "occurrenceStart"),
+              ElementsAre("2025-03-18T08:00", "2025-03-25T08:00", "2025-04-01T08:00"));
+}
+
+TEST_F(Radicale, CreatesChangesAndDeletesAContact) {
+  const std::string before = remote("GET", "amis/jean.vcf");
+  const Json jean = sync()["contacts"][0];
+  ASSERT_THAT(save_contact(jean, {{"lastName", "Durand"}}), SucceedsWith(nullptr));
+  EXPECT_EQ(remote("GET", "amis/jean.vcf"), replace_all(before, "N:Dupont;", "N:Durand;"));
+
+  ASSERT_THAT(save_contact(jean, {{"resourceId", nullptr}, {"displayName", "Anne"}}), Succeeds());
+  const Json contacts = sync()["contacts"];
+  ASSERT_THAT(column(contacts, "displayName"), ElementsAre("Anne", "Jean Dupont"));
+  EXPECT_THAT(contacts[0]["uid"].get<std::string>(), testing::EndsWith("@velmor-desktop"));
+
+  ASSERT_THAT(program.call("dav_contact_delete", contacts[1]), SucceedsWith(nullptr));
+  EXPECT_THAT(column(program.ok("contacts_local", spring())["contacts"], "displayName"), ElementsAre("Anne"));
+  EXPECT_THAT(column(sync()["contacts"], "displayName"), ElementsAre("Anne"));
+}
+
+TEST_F(Radicale, RefusesToOverwriteOrDeleteWhatChangedElsewhere) {
+  const Json shown = sync();
+  remote("PUT", "travail/point.ics", replace_all(kWeekly, "Point", "Ailleurs"));
+  remote("PUT", "amis/jean.vcf", vcard(kCard + "|NOTE:Ailleurs"));
+  const auto expect_conflicts = [&] {
+    const auto state = [&] {
+      return read_file(cache_file()) + remote("GET", "travail/point.ics") + remote("GET", "amis/jean.vcf");
+    };
+    const std::string before = state();
+    EXPECT_THAT(save_event(shown["events"][0], {{"title", "Ici"}}), FailsWith("dav_conflict"));
+    EXPECT_THAT(save_contact(shown["contacts"][0], {{"note", "Ici"}}), FailsWith("dav_conflict"));
+    EXPECT_THAT(program.call("dav_event_delete", shown["events"][0]), FailsWith("dav_conflict"));
+    EXPECT_THAT(program.call("dav_contact_delete", shown["contacts"][0]), FailsWith("dav_conflict"));
+    EXPECT_EQ(state(), before);
+  };
+  expect_conflicts();
+  // Now the cache is ahead of what the interface shows.
+  sync();
+  expect_conflicts();
+}
+
+TEST_F(Radicale, RefusesWritesThatHaveNoPlaceToGo) {
+  make_calendar("shared-bob/", Servers::kOtherUser);
+  const Json shown = sync();
+  const Json event = shown["events"][0];
+  EXPECT_THAT(save_event(event, {{"calendarId", shown["calendars"][0]["id"]}}), FailsWith("dav_read_only"));
+  EXPECT_THAT(save_event(event, {{"calendarId", "x"}}), FailsWith("not_found", "Agenda introuvable."));
+  EXPECT_THAT(save_event(event, {{"resourceId", "/x.ics"}}), FailsWith("dav_conflict", HasSubstr("plus présent")));
+  EXPECT_THAT(save_event(event, {{"resourceId", "https://other.test/x.ics"}}), FailsWith("invalid_configuration"));
+
+  id = program.seed_account(servers.account());
+  EXPECT_THAT(save_event(event, Json::object()),
+              FailsWith("invalid_configuration", "CalDAV n’est pas activé pour ce compte."));
+  EXPECT_THAT(sync()["calendars"], IsEmpty());
+}
+
+TEST_F(Radicale, LosesNoneOfTheWritesThatOverlap) {
+  const Json book = sync()["addressBooks"][0]["id"];
+  std::vector<std::future<Reply>> saves;
+  for (const char* name : {"A", "B", "C", "D"}) {
+    const Json contact{{"addressBookId", book}, {"firstName", ""}, {"lastName", ""}, {"displayName", name}};
+    saves.push_back(program.start("dav_contact_save", {{"accountId", id}, {"contact", contact}}));
+  }
+  for (auto& save : saves) EXPECT_THAT(save.get(), Succeeds());
+  EXPECT_THAT(column(cached()["contacts"], "displayName"), ElementsAre("A", "B", "C", "D", "Jean Dupont"));
+}
+
+TEST_F(Radicale, AnswersFromTheCacheWhileTheServerIsDown) {
+  Json expected = sync();
+  servers.stop();
+  program.restart();
+  EXPECT_EQ(cached(), expected);
+  const std::string down = "Le serveur ne répond pas. Vérifiez l’adresse, le port et la connexion à Internet.";
+  expected["errors"] = {down, down};
+  EXPECT_EQ(program.ok("dav_sync", spring()), expected);
+  EXPECT_THAT(save_event(expected["events"][0], {{"title", "Perdu"}}), FailsWith("network"));
+
+  const Json contacts = program.ok("contacts_refresh", spring());
+  EXPECT_EQ(contacts["contacts"], expected["contacts"]);
+  EXPECT_EQ(contacts["refreshed"], false);
+  EXPECT_THAT(read_file(program.journal_file()), HasSubstr("compte acc-1 : actualisation partielle : " + down));
+  servers.start();
+  EXPECT_EQ(program.ok("contacts_refresh", spring())["refreshed"], true) << "a failure does not count as a refresh";
+}
+
+TEST_F(Radicale, RefreshesContactsAtMostEveryQuarterOfAnHour) {
+  EXPECT_EQ(program.ok("contacts_refresh", spring())["contacts"].size(), 1U);
+  remote("DELETE", "amis/jean.vcf");
+  seconds_passed = 899;
+  EXPECT_EQ(program.ok("contacts_refresh", spring())["contacts"].size(), 1U);
+  seconds_passed = 900;
+  EXPECT_THAT(program.ok("contacts_refresh", spring())["contacts"], IsEmpty());
+}
+
+TEST_F(Radicale, ReportsADamagedCacheAndKeepsIt) {
+  const Json shown = sync();
+  const std::string damaged = read_file(cache_file()).substr(0, 300);
+  write_file(cache_file(), damaged);
+  for (const char* command : {"dav_cached", "dav_sync", "contacts_local", "contacts_refresh"}) {
+    EXPECT_THAT(program.call(command, spring()), FailsWith("dav_cache_corrupt")) << command;
+  }
+  EXPECT_THAT(program.call("dav_event_delete", shown["events"][0]), FailsWith("dav_cache_corrupt"));
+  EXPECT_EQ(read_file(cache_file()), damaged);
+  EXPECT_THAT(read_file(program.journal_file()), HasSubstr("actualisation impossible (dav_cache_corrupt)"));
+}
+
+TEST(DavPeriod, MustBeTwoTimesAndInOrderToSync) {
+  TestProgram program;
+  Json period{{"accountId", program.seed_account({})},
+              {"start", "2025-01-01T01:00:00+01:00"},
+              {"end", "2025-01-01T00:00:00Z"},
+              {"syncCalendars", true},
+              {"syncContacts", true}};
+  EXPECT_THAT(program.call("dav_cached", period), Succeeds());
+  EXPECT_THAT(program.call("dav_sync", period), FailsWith("invalid_configuration"));
+  period["end"] = "2025-01-02";
+  EXPECT_THAT(program.call("dav_cached", period), FailsWith("invalid_configuration"));
+}
+
+}  // namespace
+}  // namespace velmor::test

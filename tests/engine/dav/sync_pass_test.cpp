@@ -1,0 +1,199 @@
+#include "engine/dav/sync/sync_pass.hpp"
+
+#include "engine/dav/samples.hpp"
+#include "engine/dav/scripted_dav.hpp"
+#include "support/matchers.hpp"
+
+namespace velmor::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+std::string collection(std::string_view href, std::string_view type, std::string_view more = "") {
+  return response(href, fmt::format("<resourcetype><collection/><{}/></resourcetype>{}", type, more));
+}
+
+std::string tagged(std::string_view href, std::string_view etag = "1") {
+  return response(href, fmt::format("<getetag>{}</getetag>", etag));
+}
+
+std::string event_on(std::string_view href, std::string_view day) {
+  return response(href,
+                  "<calendar-data>" + vcalendar(vevent(fmt::format("DTSTART:{}T090000Z", day))) + "</calendar-data>");
+}
+
+std::string card_at(std::string_view href) {
+  return response(href, "<address-data>" + vcard("FN:A") + "</address-data>");
+}
+
+/// A server that names no home set: its base URL is walked.
+Step finds(const std::string& collections) {
+  return plays({lists({"PROPFIND /", "Depth: 0"}, response("/")), lists({"PROPFIND /", "Depth: 1"}, collections)});
+}
+
+Step holds_nothing(const std::string& method, const std::string& href) {
+  return lists({method + ' ' + href}, response(href));
+}
+
+class SyncPass : public testing::Test {
+ protected:
+  Result<> sync_calendars(const ScriptedServer& server) {
+    auto client = client_of(base_url(server));
+    errors.clear();
+    const dav::Window january{*parse_rfc3339("2025-01-01T01:00:00+01:00"), *parse_rfc3339("2025-02-01T00:00:00Z")};
+    return dav::sync_calendars({client, "acc-1", cache, errors}, january, paris());
+  }
+
+  Result<> sync_books(const ScriptedServer& server) {
+    auto client = client_of(base_url(server));
+    errors.clear();
+    return dav::sync_address_books({client, "acc-1", cache, errors});
+  }
+
+  static Texts names_in(const dav::ResourceMap& resources) {
+    Texts names;
+    for (const auto& [key, resource] : resources) names.push_back(key.substr(key.rfind('/') + 1));
+    return names;
+  }
+
+  dav::DavCache cache;
+  Texts errors;
+};
+
+TEST_F(SyncPass, FindsTheCalendarsThroughThePrincipalAndSaysWhatItLeavesAside) {
+  const std::string writable = "<privilege><write/></privilege>";
+  ScriptedServer server{
+      lists({"PROPFIND /", "<c:calendar-home-set/>"}, response("/", "<principal-URL><href>/me</href></principal-URL>")),
+      lists({"PROPFIND /me"}, response("/me",
+                                       "<calendar-home-set><href>/h@/</href></calendar-home-set>"
+                                       "<calendar-home-set><href>/h%40/</href></calendar-home-set>")),
+      lists({"PROPFIND /h@/", "<x:getctag/>"},
+            collection("/h@/", "calendar") + collection("/a/", "mountpoint", "<getctag>1</getctag>" + writable) +
+                collection("/mail/", "mountpoint") + collection("/todo/", "calendar", "<comp name='vtodo'/>") +
+                collection("/z/", "calendar",
+                           "<displayname> Zèbre </displayname><comp name='VTODO'/><comp name='VEVENT'/>") +
+                collection("/b%C3%A9/", "calendar", writable) + collection("/book/", "addressbook")),
+      refuses("REPORT /b%C3%A9/", 302),
+      holds_nothing("REPORT", "/z/"),
+      holds_nothing("REPORT", "/a/")};
+  cache.ignored = {"Agenda ancien", "Carnet gardé"};
+  ASSERT_THAT(sync_calendars(server), Succeeds());
+
+  Texts found;
+  for (const auto& each : cache.calendars) {
+    found.push_back(
+        fmt::format("{} {} {:d}{:d}{:d}", each.name, each.color, each.shared, each.read_only, !!each.error));
+  }
+  EXPECT_THAT(found, ElementsAre("bé green 001", "Zèbre blue 010", "a orange 110"));
+  EXPECT_THAT(errors, ElementsAre(testing::StartsWith("bé : Le serveur DAV a demandé une redirection.")));
+  EXPECT_THAT(cache.ignored, ElementsAre("Carnet gardé", "Agenda « mail » : partage Zimbra non lisible en CalDAV",
+                                         "Agenda « todo » : liste de tâches (hors périmètre)"));
+}
+
+TEST_F(SyncPass, FetchesWhatChangedAndRemovesOnlyWhatTheListingCovers) {
+  const Step found = finds(collection("/c/", "calendar"));
+  ScriptedServer server{
+      found,
+      lists({"REPORT /c/", R"(start="20250101T000000Z" end="20250201T000000Z")"},
+            tagged("/c/in") + tagged("/c/out") + tagged("/c/same") + tagged("/c/untagged", "") + tagged("/c/lost")),
+      lists({"REPORT /c/"}, event_on("/c/in", "20250110") + event_on("/c/out", "20250310") +
+                                event_on("/c/same", "20250110") + event_on("/c/untagged", "20250110")),
+      found,
+      lists({"REPORT /c/"}, tagged("/c/same") + tagged("/c/untagged", "")),
+      lists({"REPORT /c/", "</d:prop><d:href>/c/untagged</d:href></c:"}, event_on("/c/untagged", "20250111")),
+      found,
+      refuses("REPORT /c/", 501),
+      lists({"PROPFIND /c/"}, tagged("/c/same")),
+      found,
+      refuses("REPORT /c/", 401),
+      finds(response("/"))};
+
+  ASSERT_THAT(sync_calendars(server), Succeeds());
+  EXPECT_THAT(errors, ElementsAre("c : 1 événement(s) annoncé(s) n’ont pas pu être lus ; les autres sont à jour."));
+  EXPECT_THAT(names_in(cache.calendar_resources), ElementsAre("in", "out", "same", "untagged"));
+
+  ASSERT_THAT(sync_calendars(server), Succeeds());
+  EXPECT_THAT(errors, IsEmpty());
+  EXPECT_THAT(names_in(cache.calendar_resources), ElementsAre("out", "same", "untagged"));
+
+  ASSERT_THAT(sync_calendars(server), Succeeds());
+  EXPECT_THAT(names_in(cache.calendar_resources), ElementsAre("same"));
+
+  EXPECT_THAT(sync_calendars(server), FailsWith("auth_failed"));
+  EXPECT_EQ(cache.calendars.size(), 1U);
+
+  ASSERT_THAT(sync_calendars(server), Succeeds());
+  EXPECT_THAT(cache.calendar_resources, IsEmpty());
+}
+
+TEST_F(SyncPass, EndsAtAnHrefOnAnotherServer) {
+  const std::string foreign = "<href>https://localhost:1/</href>";
+  for (const auto& properties : {"<calendar-home-set>" + foreign + "</calendar-home-set>",
+                                 "<current-user-principal>" + foreign + "</current-user-principal>"}) {
+    EXPECT_THAT(sync_calendars(ScriptedServer{lists({"PROPFIND /"}, response("/", properties))}),
+                FailsWith("invalid_configuration"));
+  }
+  EXPECT_THAT(sync_calendars(ScriptedServer{finds(collection("https://localhost:1/c/", "calendar"))}),
+              FailsWith("invalid_configuration"));
+}
+
+TEST_F(SyncPass, ExploresNestedBooksDownToItsBound) {
+  std::vector<Step> script{finds(collection("/1/", "addressbook") + collection("/shut/", "addressbook"))};
+  for (int level = 1; level <= 6; ++level) {
+    script.push_back(
+        lists({fmt::format("PROPFIND /{}/", level)}, collection(fmt::format("/{}/", level + 1), "addressbook")));
+    if (level == 1) script.push_back(refuses("PROPFIND /shut/", 500));
+  }
+  for (const char* book : {"1", "shut", "2", "3", "4", "5", "6", "7"}) {
+    script.push_back(holds_nothing("PROPFIND", fmt::format("/{}/", book)));
+  }
+  ASSERT_THAT(sync_books(ScriptedServer(script)), Succeeds());
+  EXPECT_EQ(cache.address_books.at(2).parent_id, cache.address_books.at(0).id);
+  EXPECT_THAT(cache.ignored,
+              ElementsAre("Carnet « shut » : sous-carnets non listés (Le serveur DAV a répondu avec le code HTTP 500.)",
+                          "Carnet « 1 › 2 › 3 › 4 › 5 › 6 › 7 » : sous-carnets non explorés (limite atteinte)"));
+}
+
+TEST_F(SyncPass, FetchesAloneTheCardsThatTheMultigetOmitsAndKeepsThemThroughAFailure) {
+  const Step found = plays({finds(collection("/b/", "addressbook")), holds_nothing("PROPFIND", "/b/")});
+  ScriptedServer server{
+      found,
+      lists({"PROPFIND /b/"}, tagged("/b/1.vcf") + tagged("/b/2.vcf") + tagged("/b/3.vcf") + tagged("/b/photo.png")),
+      lists({"REPORT /b/", "<a:address-data/>"}, card_at("/b/1.vcf")),
+      hears_request({"GET /b/2.vcf", "Accept: text/vcard, text/x-vcard, text/directory\n"}),
+      answers(200, vcard("FN:\xE9"), "ETag: 2\r\n"),
+      refuses("GET /b/3.vcf", 403),
+      found,
+      refuses("PROPFIND /b/", 500)};
+
+  ASSERT_THAT(sync_books(server), Succeeds());
+  EXPECT_THAT(errors, IsEmpty());
+  const auto counters = [&] {
+    const auto& book = cache.address_books.at(0);
+    return std::tuple(book.member_count, book.ignored_members, book.unreadable_members);
+  };
+  EXPECT_THAT(counters(), testing::FieldsAre(3, 1, 1));
+  EXPECT_THAT(cache.contact_resources.rbegin()->second,
+              testing::FieldsAre(testing::_, testing::_, "2", vcard("FN:\uFFFD")));
+
+  ASSERT_THAT(sync_books(server), Succeeds());
+  EXPECT_THAT(errors, ElementsAre("b : Le serveur DAV a répondu avec le code HTTP 500."));
+  EXPECT_THAT(counters(), testing::FieldsAre(3, 0, 0));
+  EXPECT_THAT(names_in(cache.contact_resources), ElementsAre("1.vcf", "2.vcf"));
+}
+
+TEST_F(SyncPass, GivesUpOnABookWhoseCardsAllFail) {
+  std::string listed;
+  for (int card = 0; card < 102; ++card) listed += tagged(fmt::format("/b/{}.vcf", card));
+  std::vector<Step> script{finds(collection("/b/", "addressbook")), holds_nothing("PROPFIND", "/b/"),
+                           lists({"PROPFIND /b/"}, listed)};
+  script.insert(script.end(), 3, holds_nothing("REPORT", "/b/"));
+  for (int card = 0; card < 100; ++card) script.push_back(refuses(fmt::format("GET /b/{}.vcf", card), 404));
+  ASSERT_THAT(sync_books(ScriptedServer(script)), Succeeds());
+  EXPECT_THAT(errors, ElementsAre("b : 102 fiche(s) annoncée(s) par le serveur, aucune lisible."));
+  EXPECT_EQ(cache.address_books.at(0).unreadable_members, 102U);
+}
+
+}  // namespace
+}  // namespace velmor::test
