@@ -149,7 +149,10 @@ std::string_view first_bytes(std::string_view text, std::size_t size) {
   return text.substr(0, size);
 }
 
-bool is_white_space(char32_t character) { return u_isUWhiteSpace(static_cast<UChar32>(character)) != 0; }
+bool is_white_space(char32_t character) {
+  if (character < 0x80) return character == ' ' || (character >= '\t' && character <= '\r');
+  return u_isUWhiteSpace(static_cast<UChar32>(character)) != 0;
+}
 
 std::string_view trim_start(std::string_view text) {
   for (std::string_view rest = text; !rest.empty() && is_white_space(take_character(rest));) text = rest;

@@ -12,7 +12,7 @@ using namespace std::string_view_literals;
 constexpr auto kNotFound = std::string_view::npos;
 constexpr std::size_t kMaxAttributes = 64;
 
-constexpr auto ends_tag_name = [](char c) { return is_space(c) || c == '/' || c == '>'; };
+constexpr bool ends_tag_name(char c) { return is_space(c) || c == '/' || c == '>'; }
 
 std::string normalize_line_breaks(std::string_view text) {
   std::string normalized;

@@ -5,7 +5,7 @@
 
 #include "base/text.hpp"
 #include "mime/charset.hpp"
-#include "mime/gmime.hpp"
+#include "mime/encoded_words.hpp"
 
 namespace velmor::mime {
 namespace {
@@ -58,12 +58,10 @@ class AddressReader {
 
   /// Senders leave commas, colons and parentheses unescaped in encoded words, so each is taken whole.
   bool read_encoded_word() {
-    if (!rest_.starts_with("=?")) return false;
-    std::size_t mark = 1;
-    for (int i = 0; i < 3 && mark != std::string_view::npos; ++i) mark = rest_.find('?', mark + 1);
-    if (mark == std::string_view::npos || !rest_.substr(mark).starts_with("?=")) return false;
-    add_text(rest_.substr(0, mark + 2));
-    rest_.remove_prefix(mark + 2);
+    const auto word = leading_encoded_word(rest_);
+    if (!word) return false;
+    add_text(word->whole);
+    rest_.remove_prefix(word->whole.size());
     return true;
   }
 

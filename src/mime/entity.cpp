@@ -4,7 +4,7 @@
 #include <ranges>
 
 #include "base/text.hpp"
-#include "mime/gmime.hpp"
+#include "mime/parameters.hpp"
 
 namespace velmor::mime {
 namespace {
@@ -103,8 +103,8 @@ std::string Entity::keyword(std::string_view name) const {
   return take_token(rest);
 }
 
-std::optional<std::string> Entity::parameter(std::string_view name, const char* parameter) const {
-  return decode_parameter(field(name).value_or(""), parameter);
+std::optional<std::string> Entity::parameter(std::string_view name, std::string_view parameter) const {
+  return find_parameter(field(name).value_or(""), parameter);
 }
 
 std::optional<MediaType> Entity::media_type() const {

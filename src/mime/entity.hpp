@@ -26,8 +26,8 @@ class Entity {
   [[nodiscard]] std::optional<std::string> field(std::string_view name) const;
   /// The word that begins a field such as Content-Disposition, in lower case; empty when there is none.
   [[nodiscard]] std::string keyword(std::string_view name) const;
-  /// A decoded parameter of a field; nothing when it is absent or empty.
-  [[nodiscard]] std::optional<std::string> parameter(std::string_view name, const char* parameter) const;
+  /// A parameter of a field, as `find_parameter` gives it.
+  [[nodiscard]] std::optional<std::string> parameter(std::string_view name, std::string_view parameter) const;
   [[nodiscard]] std::optional<MediaType> media_type() const;
   /// Still in its transfer encoding.
   [[nodiscard]] std::string_view body() const { return body_; }

@@ -1,5 +1,6 @@
 #include "mime/gmime.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <fmt/format.h>
@@ -7,29 +8,35 @@
 
 #include "base/handle.hpp"
 #include "base/text.hpp"
-#include "mime/charset.hpp"
 
 namespace velmor::mime {
 namespace {
 
-// GMime's decoders are quadratic on hostile text. No real subject, name or parameter list comes near this.
-constexpr std::size_t kMaxDecodedBytes = 8 * 1024;
+constexpr std::size_t kMaxDateBytes = 256;
 
-/// Starts the library on first use. The options are only read afterwards, so all threads share them.
-GMimeParserOptions* options() {
-  static GMimeParserOptions* const shared = [] {
-    g_mime_init();
-    return g_mime_parser_options_get_default();
-  }();
-  return shared;
+std::string decode(std::string_view text, GMimeContentEncoding encoding) {
+  GMimeEncoding decoder;
+  g_mime_encoding_init_decode(&decoder, encoding);
+  std::string bytes(g_mime_encoding_outlen(&decoder, text.size()), '\0');
+  bytes.resize(text.empty() ? 0 : g_mime_encoding_flush(&decoder, text.data(), text.size(), bytes.data()));
+  return bytes;
 }
 
-/// What GMime is given to read: bounded, and UTF-8 even where the sender wrote raw bytes of another charset.
-std::string readable(std::string_view text) {
-  auto utf8 = decode_charset(text);
-  std::erase(utf8, '\0');
-  utf8.resize(first_bytes(utf8, kMaxDecodedBytes).size());
-  return utf8;
+/// Takes `text` through its first run of padding.
+std::string_view take_padded(std::string_view& text) {
+  const auto piece = text.substr(0, text.find_first_not_of("=\r\n", text.find('=')));
+  text.remove_prefix(piece.size());
+  return piece;
+}
+
+/// GMime stops at the first padding. That is right before a mailing list's footer, but some senders encode a file piece
+/// by piece and pad each.
+std::string decode_base64_pieces(std::string_view text) {
+  const auto is_base64 = [](char c) { return is_ascii_alphanumeric(c) || std::string_view{"+/=\r\n"}.contains(c); };
+  auto bytes = decode(take_padded(text), GMIME_CONTENT_ENCODING_BASE64);
+  if (!std::ranges::all_of(text, is_base64)) return bytes;
+  while (!text.empty()) bytes += decode(take_padded(text), GMIME_CONTENT_ENCODING_BASE64);
+  return bytes;
 }
 
 /// The lines of a uuencoded body after "begin", which GMime's decoder would take for data.
@@ -40,15 +47,9 @@ std::string_view uuencoded_lines(std::string_view body) {
 
 }  // namespace
 
-std::string decode_header_text(std::string_view text) {
-  auto utf8 = readable(text);
-  if (!utf8.contains("=?")) return utf8;
-  const Handle<char, g_free> decoded{g_mime_utils_header_decode_text(options(), utf8.c_str())};
-  return repair_utf8(decoded.get());
-}
-
 std::optional<std::string> decode_date(std::string_view value) {
-  const Handle<GDateTime, g_date_time_unref> date{g_mime_utils_header_decode_date(readable(value).c_str())};
+  const std::string text{value.substr(0, kMaxDateBytes)};
+  const Handle<GDateTime, g_date_time_unref> date{g_mime_utils_header_decode_date(text.c_str())};
   if (!date) return std::nullopt;
   int year = 0;
   int month = 0;
@@ -62,26 +63,10 @@ std::optional<std::string> decode_date(std::string_view value) {
                      g_date_time_get_minute(date.get()), g_date_time_get_second(date.get()), zone);
 }
 
-std::optional<std::string> decode_parameter(std::string_view value, const char* name) {
-  const auto semicolon = value.find(';');
-  if (semicolon == std::string_view::npos) return std::nullopt;
-  const Handle<GMimeParamList, g_object_unref> list{
-      g_mime_param_list_parse(options(), readable(value.substr(semicolon + 1)).c_str())};
-  GMimeParam* const parameter = list ? g_mime_param_list_get_parameter(list.get(), name) : nullptr;
-  const char* const text = parameter != nullptr ? g_mime_param_get_value(parameter) : nullptr;
-  if (text == nullptr || *text == '\0') return std::nullopt;
-  return repair_utf8(text);
-}
-
 std::string decode_transfer(std::string_view body, std::string_view encoding) {
   const auto kind = g_mime_content_encoding_from_string(std::string{encoding}.c_str());
-  if (kind == GMIME_CONTENT_ENCODING_UUENCODE) body = uuencoded_lines(body);
-
-  GMimeEncoding decoder;
-  g_mime_encoding_init_decode(&decoder, kind);
-  std::string bytes(g_mime_encoding_outlen(&decoder, body.size()), '\0');
-  bytes.resize(body.empty() ? 0 : g_mime_encoding_flush(&decoder, body.data(), body.size(), bytes.data()));
-  return bytes;
+  if (kind == GMIME_CONTENT_ENCODING_BASE64) return decode_base64_pieces(body);
+  return decode(kind == GMIME_CONTENT_ENCODING_UUENCODE ? uuencoded_lines(body) : body, kind);
 }
 
 }  // namespace velmor::mime

@@ -2,6 +2,7 @@
 
 #include "base/text.hpp"
 #include "mime/charset.hpp"
+#include "mime/encoded_words.hpp"
 #include "mime/gmime.hpp"
 
 namespace velmor::mime {

@@ -1,11 +1,10 @@
 #include "mime/message.hpp"
 
-#include <algorithm>
-
 #include <fmt/format.h>
 
 #include "html/plain_text.hpp"
 #include "mime/charset.hpp"
+#include "mime/encoded_words.hpp"
 #include "mime/gmime.hpp"
 
 namespace velmor::mime {
@@ -24,7 +23,9 @@ struct Place {
 
 std::optional<std::string> file_name(const Entity& part) {
   auto name = part.parameter("Content-Disposition", "filename");
-  return name ? name : part.parameter("Content-Type", "name");
+  if (!name) name = part.parameter("Content-Type", "name");
+  // RFC 2047 forbids encoded words in a parameter, but most mailers write them there.
+  return name ? decode_header_text(*name) : name;
 }
 
 std::string content(const Entity& part) {
@@ -39,6 +40,8 @@ class PartSorter {
   }
 
  private:
+  // NOLINTBEGIN(misc-no-recursion): `kMaxDepth` bounds it.
+
   /// Returns whether the part gave a body.
   bool sort_part(const Entity& part, const Place& place) {
     auto type = part.media_type();
@@ -69,6 +72,8 @@ class PartSorter {
     }
     return gave_body;
   }
+
+  // NOLINTEND(misc-no-recursion)
 
   bool take_as_body(const Entity& part, const std::optional<MediaType>& type, const Place& place) {
     auto* const body = body_of_type(type);

@@ -4,8 +4,8 @@
 #include <array>
 #include <utility>
 
+#include "base/percent_encoding.hpp"
 #include "base/text.hpp"
-#include "net/percent_encoding.hpp"
 #include "net/url_host.hpp"
 
 namespace velmor::net {

@@ -8,9 +8,9 @@
 #include <unicode/bytestream.h>
 #include <unicode/idna.h>
 
+#include "base/percent_encoding.hpp"
 #include "base/text.hpp"
 #include "net/ip_address.hpp"
-#include "net/percent_encoding.hpp"
 
 namespace velmor::net {
 namespace {

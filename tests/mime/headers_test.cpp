@@ -31,6 +31,17 @@ TEST(Headers, DecodesTheLastOfEachField) {
   EXPECT_FALSE(none.is_multipart_mixed());
 }
 
+TEST(Headers, JoinsEncodedWordsWhereverTheyWereCut) {
+  for (const auto& [value, expected] : std::initializer_list<std::pair<std::string, std::string_view>>{
+           {"=?utf-8?b?w6k=?= =?utf-8?b?dA==?=\t=?UTF-8*fr?B?w6k?=", "été"},
+           {"=?utf-8?q?a_=C3?= =?utf-8?b?qQ==?= =?iso-8859-1?q?=92 b?=!", "a é’ b!"},
+           {"=?iso-2022-jp?B?GyRCJCIbKEI=?= =?iso-2022-jp?B?GyRCJCIbKEI=?=", "ああ"},
+           {"1=? =?utf-8?x?a?= =?utf-8?q?b?= =?utf-8?q?c", "1=? =?utf-8?x?a?= b =?utf-8?q?c"},
+       }) {
+    EXPECT_EQ(Headers{"Subject: " + value}.subject(), expected);
+  }
+}
+
 TEST(Headers, WritesADateInItsOwnOffset) {
   for (const auto& [value, expected] : std::initializer_list<std::pair<std::string, std::string_view>>{
            {"Fri, 3 May 2024 09:15:00 -0500", "2024-05-03T09:15:00-05:00"},

@@ -53,11 +53,13 @@ TEST(ParseMessage, DecodesBodiesToUtf8) {
   for (const auto& [charset, encoding, body, expected] : std::initializer_list<std::array<std::string, 4>>{
            {"ISO-8859-1", "Quoted-Printable", "l=92=E9t=\r\n=E9", "l’été"},
            {"iso-8859-15", "base64", "pCAx\r\nMA==", "€ 10"},
+           {"utf-8", "base64", "YQ==\r\nYmM=\r\nZGVm", "abcdef"},
+           {"utf-8", "base64", "YQ==\r\n-- \r\nfooter", "a"},
            {"iso-2022-jp", "7bit", "\x1B$B$\"\x1B(B", "あ"},
            {"utf8", "8bit", "é\xFF", "é\uFFFD"},
            {"us-ascii", "", "é", "é"},
            {"../unknown", "unknown", "\xE9", "é"},
-           {"utf-8", "x-uuencode", "begin 644 a\n#86)C\n`\nend\n", "abc"},
+           {"utf-8", "x-uuencode", "begin 644 a\r\n#86)C\r\n\"9&4`\r\n`\r\nend\r\n", "abcde"},
        }) {
     const auto raw =
         mime_part("text/plain; charset=\"" + charset + '"', body, "Content-Transfer-Encoding: " + encoding);
@@ -68,7 +70,8 @@ TEST(ParseMessage, DecodesBodiesToUtf8) {
 TEST(ParseMessage, DecodesFileNames) {
   for (const std::string parameters :
        {"filename*0*=utf-8''%C3%A9t; filename*1*=%C3%A9.txt", "filename=\"\xE9t\xE9.txt\"",
-        "filename=\"=?utf-8?B?w6l0w6kudHh0?=\"", "filename*=iso-8859-1'fr'%E9t%E9.txt"}) {
+        "filename=\"=?utf-8?B?w6k=?= =?utf-8?B?dMOpLnR4dA==?=\"",
+        "filename=ete.txt; FILENAME*=iso-8859-1'fr'%E9t%E9.txt", "x=\"; filename=a\"; filename = été.txt (note)"}) {
     const auto message = parse(mime_part("text/plain", "", "Content-Disposition: attachment;\r\n " + parameters));
     EXPECT_EQ(message.attachments.at(0).name, "été.txt") << parameters;
   }

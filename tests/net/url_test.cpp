@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "net/percent_encoding.hpp"
+#include "base/percent_encoding.hpp"
 
 namespace velmor::net {
 namespace {

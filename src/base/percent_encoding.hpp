@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace velmor::net {
+namespace velmor {
 
 /// The bytes that one component of a URL escapes: controls, everything beyond ASCII, and those listed.
 class EscapeSet {
@@ -26,4 +26,4 @@ std::string percent_encode(std::string_view text, const EscapeSet& set);
 /// The bytes that `text` stands for, which need not be UTF-8. A "%" without two hexadecimal digits stays.
 std::string percent_decode(std::string_view text);
 
-}  // namespace velmor::net
+}  // namespace velmor

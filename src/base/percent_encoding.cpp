@@ -1,10 +1,10 @@
-#include "net/percent_encoding.hpp"
+#include "base/percent_encoding.hpp"
 
 #include <optional>
 
 #include "base/text.hpp"
 
-namespace velmor::net {
+namespace velmor {
 namespace {
 
 std::optional<char> escaped_byte(std::string_view text) {
@@ -40,4 +40,4 @@ std::string percent_decode(std::string_view text) {
   return decoded;
 }
 
-}  // namespace velmor::net
+}  // namespace velmor
