@@ -118,7 +118,9 @@ void Application::on_close_request(std::string_view window) { host_commands_.req
 
 void Application::on_window_destroyed(std::string_view window) {
   host_commands_.forget_listeners(window);
-  if (is_compose_window(window)) exit_if_quitting();
+  if (!is_compose_window(window)) return;
+  engine_->drafts.release_window(window);
+  exit_if_quitting();
 }
 
 }  // namespace velmor

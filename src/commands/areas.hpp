@@ -8,6 +8,8 @@ namespace velmor {
 void add_dav_commands(CommandTable& table);
 void add_shell_commands(CommandTable& table);
 void add_account_commands(CommandTable& table);
+void add_draft_commands(CommandTable& table);
+void add_send_commands(CommandTable& table);
 void add_folder_commands(CommandTable& table);
 void add_mail_action_commands(CommandTable& table);
 void add_mail_list_commands(CommandTable& table);

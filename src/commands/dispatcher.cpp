@@ -16,6 +16,8 @@ CommandTable all_commands() {
   add_dav_commands(table);
   add_shell_commands(table);
   add_account_commands(table);
+  add_draft_commands(table);
+  add_send_commands(table);
   add_folder_commands(table);
   add_mail_action_commands(table);
   add_mail_list_commands(table);

@@ -22,6 +22,8 @@ Engine::Engine(EngineSetup setup)
       mail_cache(data_root, clocks),
       folder_sync(imap_pool, mail_cache),
       mail_actions(accounts, imap_pool, mail_cache),
+      drafts(data_root, journal, events, clocks),
+      mail_sender(accounts, credentials, logins, imap_pool, {.tls = tls_config, .stop = tasks.stop_token()}, clocks),
       mail_watch(accounts, logins,
                  {.tls = tls_config,
                   .mail_changed = std::bind_front(mail_changed_callback, std::ref(*this)),

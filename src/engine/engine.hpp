@@ -9,12 +9,14 @@
 #include "engine/accounts/credential_store.hpp"
 #include "engine/accounts/logins.hpp"
 #include "engine/dav/dav_store.hpp"
+#include "engine/drafts/draft_store.hpp"
 #include "engine/events.hpp"
 #include "engine/imap/session_pool.hpp"
 #include "engine/journal.hpp"
 #include "engine/mail_actions/mail_actions.hpp"
 #include "engine/mail_cache/folder_sync.hpp"
 #include "engine/mail_cache/mail_cache.hpp"
+#include "engine/send/mail_sender.hpp"
 #include "engine/watch/mail_watch.hpp"
 #include "net/tls_config.hpp"
 #include "platform/desktop.hpp"
@@ -60,6 +62,8 @@ struct Engine {
   MailCache mail_cache;
   FolderSync folder_sync;
   MailActions mail_actions;
+  DraftStore drafts;
+  MailSender mail_sender;
   MailWatch mail_watch;
 };
 

@@ -6,6 +6,7 @@
 
 #include "base/base64.hpp"
 #include "base/text.hpp"
+#include "engine/accounts/signature_image.hpp"
 #include "engine/errors.hpp"
 #include "net/url.hpp"
 
@@ -15,28 +16,18 @@ namespace {
 constexpr std::size_t kMaxHostSize = 253;
 constexpr std::size_t kMaxAddressSize = 320;
 constexpr std::size_t kMaxFileNameSize = 255;
-constexpr std::uint32_t kMaxImageSide = 2400;
 constexpr std::uint32_t kMaxImagePixelHeight = 12'000;
-constexpr std::size_t kMaxImageBase64Size = 819'200;  // 600 KiB once decoded.
 
 Result<> require(bool condition, std::string message) {
   if (!condition) return fail(invalid_configuration(std::move(message)));
   return {};
 }
 
-/// What an image of that type begins with; empty for a type that is not accepted.
-std::string_view file_signature(std::string_view mime_type) {
-  if (mime_type == "image/png") return "\x89PNG\r\n\x1A\n";
-  if (mime_type == "image/jpeg") return "\xFF\xD8\xFF";
-  return {};
-}
-
 bool is_well_described(const GraphicSignature& graphic) {
-  const auto fits = [](std::uint32_t size, std::uint32_t limit) { return size >= 1 && size <= limit; };
   return !file_signature(graphic.mime_type).empty() && !trim(graphic.file_name).empty() &&
-         graphic.file_name.size() <= kMaxFileNameSize && fits(graphic.width, kMaxImageSide) &&
-         fits(graphic.height, kMaxImageSide) && fits(graphic.pixel_width, kMaxImageSide) &&
-         fits(graphic.pixel_height, kMaxImagePixelHeight);
+         graphic.file_name.size() <= kMaxFileNameSize && is_valid_signature_side(graphic.width) &&
+         is_valid_signature_side(graphic.height) && is_valid_signature_side(graphic.pixel_width) &&
+         graphic.pixel_height >= 1 && graphic.pixel_height <= kMaxImagePixelHeight;
 }
 
 bool is_plain_https(const net::Url& url) {
@@ -73,7 +64,7 @@ Result<> validate_server_host(std::string_view host, std::string_view kind) {
 
 Result<> check_graphic_signature(const GraphicSignature& graphic) {
   VELMOR_CHECK(require(is_well_described(graphic), "La signature graphique est invalide."));
-  VELMOR_CHECK(require(!graphic.data.empty() && graphic.data.size() <= kMaxImageBase64Size,
+  VELMOR_CHECK(require(!graphic.data.empty() && graphic.data.size() <= kMaxSignatureBase64Size,
                        "La signature graphique doit peser au maximum 600 Ko."));
   const auto image = decode_base64(graphic.data);
   if (!image) return fail(invalid_configuration("Les données de la signature graphique sont illisibles."));

@@ -1,0 +1,135 @@
+#include <latch>
+
+#include "support/matchers.hpp"
+#include "support/smtp_script.hpp"
+#include "support/test_program.hpp"
+
+namespace velmor::test {
+namespace {
+
+using testing::HasSubstr;
+
+Step delivers() { return plays({smtp_greets(), smtp_takes_message(), says("250 queued"), smtp_quits()}); }
+
+/// Holds a script at one point, so that the test can act while the program waits there.
+class Pause {
+ public:
+  Step step() {
+    return [this](Peer&) {
+      reached_.count_down();
+      resumed_.wait();
+    };
+  }
+  void wait_until_reached() { reached_.wait(); }
+  void resume() { resumed_.count_down(); }
+
+ private:
+  std::latch reached_{1};
+  std::latch resumed_{1};
+};
+
+class Sending : public testing::Test {
+ protected:
+  /// Without an IMAP server the account is in consultation mode, and no copy is filed.
+  void use(const ScriptedServer& smtp, const ScriptedServer* imap = nullptr) {
+    account_id =
+        program.seed_account({.email = "a@x.fr",
+                              .imap = imap ? imap->settings() : ImapSettings{},
+                              .read_only = imap == nullptr,
+                              .smtp = SmtpSettings{.host = "127.0.0.1", .port = smtp.port(), .authenticate = false}});
+  }
+  std::future<Reply> start(const std::string& send_id) {
+    return program.start("mail_send",
+                         {{"accountId", account_id}, {"message", {{"sendId", send_id}, {"to", {"b@x.fr"}}}}});
+  }
+  Reply send(const std::string& send_id) { return start(send_id).get(); }
+
+  TestProgram program;
+  std::string account_id;
+};
+
+Step imap_logs_in() { return plays({starts_tls(), says("* OK ready"), hears("LOGIN"), says("$tag OK in")}); }
+Step imap_is_alive() { return plays({hears("NOOP"), says("$tag OK alive")}); }
+Step imap_lists_sent() { return plays({hears("LIST"), says(R"(* LIST (\Sent) "/" "Sent")"), says("$tag OK listed")}); }
+
+/// Up to the end of the message, which is left unanswered.
+Step imap_takes_copy() {
+  return plays(
+      {imap_lists_sent(), hears(R"(APPEND "Sent" (\Seen) {)"), says("+ go"), hears_until(""), hears_until("")});
+}
+
+TEST_F(Sending, ARequestRepeatedAtAnyMomentIsSubmittedOnce) {
+  Pause before_verdict;
+  Pause before_copy;
+  const ScriptedServer smtp{smtp_greets(), smtp_takes_message(), before_verdict.step(), says("250 queued"),
+                            smtp_quits()};
+  const ScriptedServer imap{imap_logs_in(), imap_takes_copy(), before_copy.step(), says("$tag OK stored")};
+  use(smtp, &imap);
+
+  auto first = start("s");
+  before_verdict.wait_until_reached();
+  EXPECT_THAT(send(" s "), FailsWith("send_in_progress"));
+  before_verdict.resume();
+  before_copy.wait_until_reached();
+  const Reply provisional = send("s");
+  before_copy.resume();
+
+  const Json outcome = first.get().value();
+  EXPECT_EQ(outcome["copy"]["status"], "saved");
+  EXPECT_EQ(provisional.value(),
+            (Json{{"messageId", outcome["messageId"]}, {"copy", {{"status", "failed"}, {"detail", ""}}}}));
+  EXPECT_EQ(send("s").value(), outcome);
+  EXPECT_THAT(send("s_"), FailsWith("invalid_configuration", "Identifiant d’envoi invalide."));
+}
+
+TEST_F(Sending, ACutAtAnyStepIsReportedForWhatItIsAndTheNextAttemptWorks) {
+  const std::vector<Step> conversation{starts_tls(),  says("220 ready"), hears("EHLO"),    says("250 hello"),
+                                       hears("MAIL"), says("250 ok"),    hears("RCPT"),    says("250 ok"),
+                                       hears("DATA"), says("354 go"),    hears_until("."), says("250 queued")};
+  constexpr std::size_t kAfterGoAhead = 10;
+  constexpr std::size_t kAfterFinalDot = 11;
+
+  for (std::size_t played = 1; played <= conversation.size(); ++played) {
+    SCOPED_TRACE(played);
+    const bool confirmed = played == conversation.size();
+    const ScriptedServer smtp{plays({conversation.begin(), conversation.begin() + played}), hangs_up(),
+                              confirmed ? plays({}) : delivers()};
+    use(smtp);
+    const std::string send_id = std::to_string(played);
+
+    const Reply cut = send(send_id);
+
+    if (confirmed) {
+      EXPECT_THAT(cut, Succeeds());
+    } else if (played == kAfterGoAhead) {
+      // The client may have written its final dot before it learns of the cut.
+      EXPECT_THAT(cut, testing::AnyOf(FailsWith("network"), FailsWith("send_uncertain")));
+    } else {
+      EXPECT_THAT(cut, FailsWith(played == kAfterFinalDot ? "send_uncertain" : "network"));
+    }
+    EXPECT_EQ(send(send_id).value()["copy"]["status"], "skipped");
+  }
+}
+
+TEST_F(Sending, TheCopyIsTriedAgainOnlyWhenItIsKnownNotToBeStored) {
+  const Step stores = plays({imap_logs_in(), imap_takes_copy(), says("$tag OK stored")});
+  const ScriptedServer smtp(std::vector<Step>(5, delivers()));
+  const ScriptedServer imap{stores,
+                            // Refused, then cut before the message: each time a new session tries again.
+                            imap_is_alive(), imap_takes_copy(), says("$tag NO later"), hears_nothing_more(), stores,
+                            imap_is_alive(), imap_lists_sent(), hears("APPEND"), hangs_up(), stores,
+                            // The answer is lost. The next connection is the next message's, and finds no folder.
+                            imap_is_alive(), imap_takes_copy(), hangs_up(), imap_logs_in(), hears("LIST"),
+                            says("$tag OK none")};
+  use(smtp, &imap);
+
+  for (const char* send_id : {"first", "refused", "cut"}) EXPECT_EQ(send(send_id).value()["copy"]["status"], "saved");
+  const Json lost = send("lost").value()["copy"];
+  EXPECT_EQ(lost["status"], "failed");
+  EXPECT_THAT(lost["detail"].get<std::string>(), HasSubstr("Le serveur ne répond pas."));
+  EXPECT_THAT(send("next").value()["copy"]["detail"].get<std::string>(),
+              HasSubstr(": Dossier « Envoyés » introuvable."));
+}
+
+}  // namespace
+}  // namespace velmor::test
