@@ -9,8 +9,8 @@
 #include <fmt/format.h>
 
 #include "base/base64.hpp"
+#include "base/percent_encoding.hpp"
 #include "base/text.hpp"
-#include "net/percent_encoding.hpp"
 
 namespace velmor::mime {
 namespace {
@@ -22,7 +22,7 @@ constexpr std::size_t kMaxPlainWord = 64;
 constexpr std::size_t kEncodedWordBytes = 39;     // 64 characters once encoded: fits behind "Subject: ".
 constexpr std::size_t kParameterPieceBytes = 18;  // 54 characters at most once encoded.
 constexpr std::size_t kMaxMessageId = 980;        // Fits behind "In-Reply-To: ".
-constexpr net::EscapeSet kParameterEscapes(R"( *'%()<>@,;:\"/[]?=)");
+constexpr EscapeSet kParameterEscapes(R"( *'%()<>@,;:\"/[]?=)");
 
 /// The words with a space between them, which becomes a line break where the line is full.
 std::string folded(std::string_view name, const Words& words) {
@@ -85,8 +85,8 @@ Words file_name_parameters(std::string_view file_name) {
   for (const auto piece : pieces_of(valid, kParameterPieceBytes)) {
     const std::size_t index = parameters.size();
     if (index > 0) parameters.back() += ';';
-    parameters.push_back(fmt::format("filename*{}*={}{}", index, index == 0 ? "utf-8''" : "",
-                                     net::percent_encode(piece, kParameterEscapes)));
+    parameters.push_back(
+        fmt::format("filename*{}*={}{}", index, index == 0 ? "utf-8''" : "", percent_encode(piece, kParameterEscapes)));
   }
   return parameters;
 }

@@ -8,10 +8,10 @@
 #include <fmt/format.h>
 
 #include "base/base64.hpp"
+#include "base/percent_encoding.hpp"
 #include "base/text.hpp"
 #include "engine/dav/errors.hpp"
 #include "engine/errors.hpp"
-#include "net/percent_encoding.hpp"
 
 namespace velmor::dav {
 namespace {
@@ -49,7 +49,7 @@ Result<net::Url> dav_resolve_href(const DavClient& client, std::string_view href
   return *std::move(url);
 }
 
-std::string decoded_path(const net::Url& url) { return repair_utf8(net::percent_decode(url.path())); }
+std::string decoded_path(const net::Url& url) { return repair_utf8(percent_decode(url.path())); }
 
 Result<net::HttpResponse> dav_send(DavClient& client, DavRequest request) {
   VELMOR_CHECK(same_https_origin(client.base_url, request.url));

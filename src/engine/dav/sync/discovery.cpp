@@ -10,8 +10,8 @@
 
 #include <fmt/format.h>
 
+#include "base/percent_encoding.hpp"
 #include "base/text.hpp"
-#include "net/percent_encoding.hpp"
 
 namespace velmor::dav {
 namespace {
@@ -85,7 +85,7 @@ std::string collection_name(const DavXmlElement& response, const net::Url& url) 
   if (const auto name = descendant_text(response, "displayname")) return std::string(*name);
   std::string_view path = url.path();
   while (path.ends_with('/')) path.remove_suffix(1);
-  return repair_utf8(net::percent_decode(path.substr(path.rfind('/') + 1)));
+  return repair_utf8(percent_decode(path.substr(path.rfind('/') + 1)));
 }
 
 /// A collection whose members are still to be listed.
