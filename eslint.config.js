@@ -26,6 +26,12 @@ export default defineConfig(
     rules: { "no-undef": "off" },
   },
   {
+    // Injected into a page as text, along with a call to the function that they declare.
+    files: ["src/**/*.js", "tests/e2e/**/*.js"],
+    languageOptions: { sourceType: "script" },
+    rules: { "no-unused-vars": ["error", { vars: "local" }] },
+  },
+  {
     files: ["**/*.ts", "**/*.tsx"],
     extends: [typescript.configs.recommendedTypeChecked],
     languageOptions: { parserOptions: { projectService: true, tsconfigRootDir: import.meta.dirname } },
