@@ -15,5 +15,7 @@ void add_mail_action_commands(CommandTable& table);
 void add_mail_list_commands(CommandTable& table);
 void add_message_commands(CommandTable& table);
 void add_watch_commands(CommandTable& table);
+void add_rules_commands(CommandTable& table);
+void add_rule_job_commands(CommandTable& table);
 
 }  // namespace velmor

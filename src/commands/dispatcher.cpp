@@ -23,6 +23,8 @@ CommandTable all_commands() {
   add_mail_list_commands(table);
   add_message_commands(table);
   add_watch_commands(table);
+  add_rules_commands(table);
+  add_rule_job_commands(table);
   return table;
 }
 

@@ -16,6 +16,10 @@
 #include "engine/mail_actions/mail_actions.hpp"
 #include "engine/mail_cache/folder_sync.hpp"
 #include "engine/mail_cache/mail_cache.hpp"
+#include "engine/rule_jobs/rule_jobs.hpp"
+#include "engine/rules/automatic_run.hpp"
+#include "engine/rules/rule_services.hpp"
+#include "engine/rules/rules_store.hpp"
 #include "engine/send/mail_sender.hpp"
 #include "engine/watch/mail_watch.hpp"
 #include "net/tls_config.hpp"
@@ -64,6 +68,10 @@ struct Engine {
   MailActions mail_actions;
   DraftStore drafts;
   MailSender mail_sender;
+  RulesStore rules;
+  const RuleServices rule_services;
+  AutomaticRules automatic_rules;
+  RuleJobs rule_jobs;
   MailWatch mail_watch;
 };
 
