@@ -154,6 +154,11 @@ bool is_white_space(char32_t character) {
   return u_isUWhiteSpace(static_cast<UChar32>(character)) != 0;
 }
 
+bool is_alphanumeric(char32_t character) {
+  const auto code_point = static_cast<UChar32>(character);
+  return u_isUAlphabetic(code_point) != 0 || (U_GET_GC_MASK(code_point) & U_GC_N_MASK) != 0;
+}
+
 std::string_view trim_start(std::string_view text) {
   for (std::string_view rest = text; !rest.empty() && is_white_space(take_character(rest));) text = rest;
   return text;

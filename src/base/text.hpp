@@ -74,6 +74,8 @@ std::string_view first_bytes(std::string_view text, std::size_t size);
 /// U+0000 to U+001F and U+007F to U+009F: line breaks and tabs too.
 constexpr bool is_control(char32_t character) { return character < 0x20 || (character >= 0x7F && character <= 0x9F); }
 bool is_white_space(char32_t character);
+/// A letter or a number of any script.
+bool is_alphanumeric(char32_t character);
 
 template <std::predicate<char32_t> Test>
 bool any_character(std::string_view text, Test test) {

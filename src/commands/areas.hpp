@@ -17,5 +17,6 @@ void add_message_commands(CommandTable& table);
 void add_watch_commands(CommandTable& table);
 void add_rules_commands(CommandTable& table);
 void add_rule_job_commands(CommandTable& table);
+void add_portable_rules_commands(CommandTable& table);
 
 }  // namespace velmor

@@ -25,6 +25,7 @@ CommandTable all_commands() {
   add_watch_commands(table);
   add_rules_commands(table);
   add_rule_job_commands(table);
+  add_portable_rules_commands(table);
   return table;
 }
 
