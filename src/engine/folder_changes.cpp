@@ -7,6 +7,7 @@
 #include "engine/folders/folder_list.hpp"
 #include "engine/folders/folder_names.hpp"
 #include "engine/folders/folder_steps.hpp"
+#include "engine/rules/folder_references.hpp"
 
 namespace velmor {
 namespace {
@@ -44,6 +45,19 @@ Result<std::optional<std::string>> deletion_obstacle(Engine& engine, std::string
   return "Vos droits sur ce dossier ne permettent pas de le supprimer : il est en lecture seule sur le serveur.";
 }
 
+/// The folder is renamed by now, so a failure is only a warning.
+void repoint_stored_rules(RulesStore& store, const FolderBranch& old_branch, std::string_view new_path,
+                          FolderChangeResult& result) {
+  std::size_t changed = 0;
+  if (store.update_rules([&](RuleList& rules) { changed = repoint_rules(rules, old_branch, new_path); })) {
+    result.rules_updated = changed;
+  } else {
+    result.warning =
+        "Le dossier est renommé, mais les règles qui y classent des messages n’ont pas pu être mises à jour : "
+        "vérifiez-les dans Réglages › Règles.";
+  }
+}
+
 }  // namespace
 
 Result<FolderChangeResult> create_folder(Engine& engine, const std::string& account_id,
@@ -74,6 +88,7 @@ Result<FolderChangeResult> rename_folder(Engine& engine, const std::string& acco
   VELMOR_CHECK(check_sibling_name(result.folders, new_path, path));
   VELMOR_CHECK(engine.imap_pool.with_imap_session_once(
       account_id, [&](ImapSession& session) { return imap_rename_folder(session, path, new_path); }));
+  repoint_stored_rules(engine.rules, {account_id, path, delimiter}, new_path, result);
   engine.mail_cache.forget_folder_cache({account_id, path});
   VELMOR_TRY(result.folders, list_folders(engine.imap_pool, account_id));
   return result;
@@ -105,6 +120,8 @@ Result<FolderDetails> describe_folder(Engine& engine, const std::string& account
     VELMOR_TRY(details.messages, engine.imap_pool.with_imap_session(account_id, count));
   }
   VELMOR_TRY(details.blocked, deletion_obstacle(engine, account_id, folders, folder));
+  VELMOR_TRY(const auto rules, engine.rules.load_rules());
+  details.rules = rules_moving_into_folder(rules, {account_id, path, folder_delimiter(folders, folder)});
   return details;
 }
 
