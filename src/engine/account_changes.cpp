@@ -77,6 +77,12 @@ Result<ImapSettings> check_update(Engine& engine, const AccountConfig& account, 
   return current.imap;
 }
 
+/// The rules must spare the mail that arrived while the account was in consultation mode.
+void reset_rules_if_unlocked(Engine& engine, const AccountList& starting, const AccountConfig& account) {
+  const auto before = std::ranges::find(starting, account.id, &AccountConfig::id);
+  if (before->read_only && !account.read_only) engine.rules.reset_rules_threshold(account.id);
+}
+
 Result<> commit_update(Engine& engine, const AccountConfig& account, const Passwords& passwords,
                        const ImapSettings& checked_against) {
   VELMOR_TRY(const auto starting, engine.accounts.accounts_snapshot());
@@ -85,7 +91,9 @@ Result<> commit_update(Engine& engine, const AccountConfig& account, const Passw
   // Another update has moved the account since the check: the stored password is now that of another server.
   if (passwords.main.empty() && current->imap != checked_against) return fail(accounts_changed());
   std::ranges::replace_if(changed, [&](const AccountConfig& other) { return other.id == account.id; }, account);
-  return engine.accounts.commit_accounts(starting, std::move(changed));
+  VELMOR_CHECK(engine.accounts.commit_accounts(starting, std::move(changed)));
+  reset_rules_if_unlocked(engine, starting, account);
+  return {};
 }
 
 Result<> store_changed_passwords(CredentialStore& credentials, const AccountConfig& account,
@@ -166,6 +174,7 @@ Result<AccountConfig> set_account_read_only(Engine& engine, const std::string& a
   VELMOR_TRY(const auto account, locate(changed, account_id));
   account->read_only = read_only;
   VELMOR_CHECK(engine.accounts.commit_accounts(starting, changed));
+  reset_rules_if_unlocked(engine, starting, *account);
   return *account;
 }
 

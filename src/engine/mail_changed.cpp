@@ -6,6 +6,9 @@ namespace velmor {
 namespace {
 
 void mail_changed_task(Engine& engine, const std::string& account_id) {
+  // The run journals its own failure, and the interface must hear of the mail all the same.
+  const auto outcome = engine.automatic_rules.run_rules_for_account(account_id);
+  if (outcome && outcome->applied > 0) engine.events.emit(Event::RulesApplied, account_id);
   engine.events.emit(Event::MailChanged, account_id);
 }
 
