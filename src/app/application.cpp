@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "app/quit_wait.hpp"
 #include "app/resume_watcher.hpp"
 #include "base/identity.hpp"
 #include "commands/permissions.hpp"
@@ -94,7 +95,22 @@ void Application::exit_if_quitting() {
   if (engine_->quit_state && std::ranges::none_of(host_.window_labels(), is_compose_window)) on_exit_request();
 }
 
-void Application::on_exit_request() { host_.exit(); }
+// A manual rule job at work holds the exit, but only once: whoever insists is obeyed.
+void Application::on_exit_request() {
+  if (!engine_ || !engine_->rule_jobs.rule_job_blocks_quit() || std::exchange(quit_wait_started_, true)) {
+    return host_.exit();
+  }
+  Engine& engine = *engine_;
+  engine.rule_jobs.cancel_rule_job();
+  const QuitWait quit_wait{
+      .job_blocks_quit = [&engine] { return engine.rule_jobs.rule_job_blocks_quit(); },
+      .wait = [stop = engine.tasks.stop_token()](std::chrono::milliseconds period) { return sleep_for(period, stop); },
+      .journal = journal_};
+  engine.tasks.spawn([quit_wait, &host = host_] {
+    quit_wait.run();
+    host.exit();
+  });
+}
 
 platform::Asset Application::on_asset_request(std::string_view path) { return serve_asset(setup_.assets, path); }
 

@@ -52,6 +52,7 @@ class Application final : public platform::HostListener {
   platform::WindowHost& host_;
   HostCommands host_commands_;
   Journal journal_;
+  bool quit_wait_started_ = false;
   // Before the engine, so that it outlasts the commands still running as the engine stops.
   std::optional<Dispatcher> dispatcher_;
   std::optional<Engine> engine_;
