@@ -41,6 +41,7 @@ std::size_t FormattingElements::first_closed() const {
 }
 
 void FormattingElements::push(Node& element) {
+  budget_.spend(WorkBudget::kNodeCost);  // Tracking and closing it costs as much again as creating it.
   const auto digest = digest_of(element);
   int alike = 0;
   const auto oldest = find_last([&](const Entry& entry) { return entry.digest == digest && ++alike == kMaxAlike; });

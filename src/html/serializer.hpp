@@ -11,6 +11,8 @@ namespace velmor::html {
 /// Text is escaped unless the last element *written* is a raw text one, so leaving an element out is always safe.
 class Serializer {
  public:
+  explicit Serializer(std::size_t expected_size) { html_.reserve(expected_size); }
+
   /// A start tag is `open_tag`, any number of `attribute`, then `finish_tag`.
   void open_tag(const Node& element);
   void attribute(std::string_view name, std::string_view value);

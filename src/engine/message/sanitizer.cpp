@@ -17,8 +17,8 @@ using html::operator""_tag;
 
 class Sanitizer {
  public:
-  Sanitizer(const InlineImageMap& inline_images, RemoteImages remote_images)
-      : inline_images_(inline_images), remote_images_(remote_images) {}
+  Sanitizer(const InlineImageMap& inline_images, RemoteImages remote_images, std::size_t input_size)
+      : inline_images_(inline_images), remote_images_(remote_images), output_(input_size) {}
 
   SanitizedHtml sanitize(const html::Tree& tree) && {
     html::walk(
@@ -97,7 +97,7 @@ class Sanitizer {
 }  // namespace
 
 SanitizedHtml sanitize_html(std::string_view html, const InlineImageMap& inline_images, RemoteImages remote_images) {
-  return Sanitizer{inline_images, remote_images}.sanitize(html::parse_fragment(html));
+  return Sanitizer{inline_images, remote_images, html.size()}.sanitize(html::parse_fragment(html));
 }
 
 }  // namespace velmor
