@@ -19,10 +19,11 @@ it("fills in what a message lacks, an impossible date included", () => {
 
 describe("unified boxes", () => {
   const copy = { messageId: "same@x" };
+  const reply = { messageId: "reply@x", seen: true };
   const mailbox: [string, FolderRole, MessageSummary[]][] = [
     ["a", "inbox", [sampleSummary(9, { seen: true, flagged: true }), sampleSummary(2, copy)]],
-    ["a", "archive", [sampleSummary(8), sampleSummary(3, copy)]],
-    ["a", "sent", [sampleSummary(4)]],
+    ["a", "archive", [sampleSummary(10, reply), sampleSummary(8), sampleSummary(3, copy)]],
+    ["a", "sent", [sampleSummary(11, reply), sampleSummary(4)]],
     ["a", "trash", [sampleSummary(5, { flagged: true })]],
     ["a", "all", [sampleSummary(6)]],
     ["b", "inbox", [sampleSummary(7, copy), sampleSummary(1)]],
@@ -37,10 +38,10 @@ describe("unified boxes", () => {
 
   it.each<[UnifiedRole, number[], number]>([
     ["inbox", [9, 7, 2, 1], 3],
-    ["all", [9, 8, 7, 4, 2, 1], 5],
+    ["all", [10, 9, 8, 7, 4, 2, 1], 5],
     ["unread", [8, 7, 2, 1], 4],
     ["favorites", [9], 0],
-    ["sent", [4], 1],
+    ["sent", [11, 4], 1],
   ])("%s holds %j", (role, ids, unread) => {
     const scope = { kind: "unified", role } as const;
     expect(boxMessages(messages, folders, scope).map(({ id }) => id)).toEqual(ids);

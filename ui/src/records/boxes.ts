@@ -2,6 +2,8 @@ import type { FolderRow } from "./folderRow";
 import type { MessageRow } from "./messageRow";
 import { searchWords } from "./searchText";
 
+type Rows = readonly MessageRow[];
+
 export type UnifiedRole = "inbox" | "unread" | "all" | "favorites" | "drafts" | "sent";
 
 /** What a message list shows: one folder, or a box that spans the accounts. */
@@ -11,7 +13,7 @@ export type MailScope =
 export const INBOXES: MailScope = { kind: "unified", role: "inbox" };
 
 /** The rows of each loaded folder by folder id, every list newest first. */
-export type MessageLists = ReadonlyMap<string, readonly MessageRow[]>;
+export type MessageLists = ReadonlyMap<string, Rows>;
 
 export type MessageFilter = "all" | "unread" | "favorites" | "attachments";
 
@@ -48,28 +50,34 @@ export function boxFolders(folders: readonly FolderRow[], scope: MailScope): Fol
   );
 }
 
-/** Leaves a message that lies in several folders of one account in the first of them only. */
-function withoutCopies(lists: (readonly MessageRow[])[]): (readonly MessageRow[])[] {
-  const byAccount = new Map<string | undefined, Set<string | undefined>>();
-  return lists.map((rows, index) => {
-    const accountId = rows[0]?.accountId;
-    const met = byAccount.get(accountId) ?? new Set();
-    byAccount.set(accountId, met);
-    const fresh = met.size === 0 ? rows : rows.filter((row) => !met.has(row.messageId));
-    const hasLaterFolder = lists.slice(index + 1).some((later) => later[0]?.accountId === accountId);
-    if (hasLaterFolder) for (const row of fresh) if (row.messageId) met.add(row.messageId);
-    return fresh;
-  });
+/** Leaves a message that lies in several of these folders in the first of them only. */
+function withoutCopies(lists: Rows[]): Rows[] {
+  if (lists.length <= 1) return lists;
+  // Looking a Message-ID up costs far less than recording it, so the longest list records only those that it shares.
+  const longest = lists.reduce((best, rows) => (rows.length > best.length ? rows : best));
+  const homes = new Map<string | undefined, number>();
+  for (const rows of [...lists.filter((other) => other !== longest), longest]) {
+    const position = lists.indexOf(rows);
+    for (const { messageId } of rows) {
+      const home = homes.get(messageId);
+      if (messageId && (home === undefined ? rows !== longest : position < home)) homes.set(messageId, position);
+    }
+  }
+  return lists.map((rows, position) =>
+    position === 0 ? rows : rows.filter(({ messageId }) => (homes.get(messageId) ?? position) === position),
+  );
 }
 
 /** The rows of a scope, folder by folder. */
-function boxLists(messages: MessageLists, folders: readonly FolderRow[], scope: MailScope): (readonly MessageRow[])[] {
+function boxLists(messages: MessageLists, folders: readonly FolderRow[], scope: MailScope): Rows[] {
   const role = scope.kind === "unified" ? scope.role : null;
   const lists = boxFolders(folders, scope)
     .map((folder) => messages.get(folder.id) ?? [])
     .map((rows) => (role === "unread" || role === "favorites" ? rows.filter(FILTERS[role]) : rows))
     .filter((rows) => rows.length > 0);
-  return spansFolders(scope) ? withoutCopies(lists) : lists;
+  if (!spansFolders(scope)) return lists;
+  const accountIds = new Set(lists.map(([row]) => row?.accountId));
+  return [...accountIds].flatMap((id) => withoutCopies(lists.filter(([row]) => row?.accountId === id)));
 }
 
 /** The order of every message list. */
@@ -79,7 +87,7 @@ export function newestFirst(a: MessageRow, b: MessageRow): number {
 }
 
 /** Merges lists that are each newest first; among equal dates, earlier lists come first. */
-export function mergeNewestFirst(lists: readonly (readonly MessageRow[])[]): readonly MessageRow[] {
+export function mergeNewestFirst(lists: readonly Rows[]): Rows {
   if (lists.length <= 1) return lists[0] ?? [];
   const half = lists.length >> 1;
   const left = mergeNewestFirst(lists.slice(0, half));
@@ -100,18 +108,14 @@ export function mergeNewestFirst(lists: readonly (readonly MessageRow[])[]): rea
 }
 
 /** The rows of a folder or unified box, newest first. */
-export function boxMessages(
-  messages: MessageLists,
-  folders: readonly FolderRow[],
-  scope: MailScope,
-): readonly MessageRow[] {
+export function boxMessages(messages: MessageLists, folders: readonly FolderRow[], scope: MailScope): Rows {
   return mergeNewestFirst(boxLists(messages, folders, scope));
 }
 
-const unreadCounts = new WeakMap<readonly MessageRow[], number>();
+const unreadCounts = new WeakMap<Rows, number>();
 
 /** Lists never change, so each is counted once however many places show its count. */
-export function unreadCount(rows: readonly MessageRow[]): number {
+export function unreadCount(rows: Rows): number {
   const count = unreadCounts.get(rows) ?? rows.reduce((sum, row) => (row.unread ? sum + 1 : sum), 0);
   unreadCounts.set(rows, count);
   return count;
@@ -122,11 +126,7 @@ export function boxUnreadCount(messages: MessageLists, folders: readonly FolderR
 }
 
 /** The rows that pass the filter and contain every word of the query. */
-export function searchMessages(
-  rows: readonly MessageRow[],
-  filter: MessageFilter,
-  query: string,
-): readonly MessageRow[] {
+export function searchMessages(rows: Rows, filter: MessageFilter, query: string): Rows {
   const filtered = filter === "all" ? rows : rows.filter(FILTERS[filter]);
   return searchWords(query).reduce((kept, word) => kept.filter((row) => row.searchable.includes(word)), filtered);
 }

@@ -50,7 +50,8 @@ function changeRows(rows: readonly MessageRow[], { ids, change }: PendingChange)
 export class MailStore {
   readonly published = createStore(EMPTY_MAIL_STATE);
   readonly registry = new MessageIdRegistry();
-  private readonly rowsById = new Map<number, MessageRow>();
+  /** Ids are dense, and an array finds 100,000 of them several times faster than a map. */
+  private readonly rowsById: (MessageRow | undefined)[] = [];
   private readonly folderLists = new Map<string, readonly FolderRow[]>();
   private readonly pending = new Set<PendingChange>();
 
@@ -63,14 +64,14 @@ export class MailStore {
   }
 
   row(id: number): MessageRow | undefined {
-    return this.rowsById.get(id);
+    return this.rowsById[id];
   }
 
   /** The rows of those ids that are still in a list. */
   rows(ids: Iterable<number>): MessageRow[] {
     const rows = [];
     for (const id of ids) {
-      const row = this.rowsById.get(id);
+      const row = this.rowsById[id];
       if (row) rows.push(row);
     }
     return rows;
@@ -153,7 +154,7 @@ export class MailStore {
   /** Puts rows that were taken out of a folder's list back in their place. */
   restore(folderId: string, rows: readonly MessageRow[]): void {
     const list = this.state.messages.get(folderId);
-    const missing = rows.filter((row) => !this.rowsById.has(row.id)).sort(newestFirst);
+    const missing = rows.filter((row) => !this.rowsById[row.id]).sort(newestFirst);
     if (list) this.setList(folderId, mergeNewestFirst([list, missing]));
   }
 
@@ -161,7 +162,7 @@ export class MailStore {
     const idOf = this.registry.idsOf(accountId, path, uidValidity);
     const rows = messages.map((summary) => {
       const id = idOf(summary.uid);
-      const known = this.rowsById.get(id);
+      const known = this.rowsById[id];
       return known && rowIsCurrent(known, summary) ? known : messageRow(id, accountId, path, uidValidity, summary);
     });
     // The core's order is nearly always ours already, which is far cheaper to check than to sort.
@@ -183,8 +184,8 @@ export class MailStore {
     while (head < shorter && previous[head] === next[head]) head++;
     let tail = 0;
     while (head + tail < shorter && previous[previous.length - 1 - tail] === next[next.length - 1 - tail]) tail++;
-    for (const row of previous.slice(head, previous.length - tail)) this.rowsById.delete(row.id);
-    for (const row of next.slice(head, next.length - tail)) this.rowsById.set(row.id, row);
+    for (const row of previous.slice(head, previous.length - tail)) this.rowsById[row.id] = undefined;
+    for (const row of next.slice(head, next.length - tail)) this.rowsById[row.id] = row;
     return head + tail < Math.max(previous.length, next.length);
   }
 
