@@ -13,9 +13,9 @@ export const folder = (label: string): Query =>
 
 export const menuItem = (label: string): Query => ({ role: "menuitem", name: new RegExp(`^${label}`) });
 
-export async function selectedRows(page: Page): Promise<string[]> {
-  const rows = await page.findAll({ css: "[role=option][aria-selected=true]" });
-  return Promise.all(rows.map((each) => each.getText()));
+export function selectedRows(page: Page): Promise<string[]> {
+  const rows = 'document.querySelectorAll("[role=option][aria-selected=true]")';
+  return page.evaluate(`return [...${rows}].map((each) => each.innerText);`);
 }
 
 /** The count over the list, which is shown in capitals. */
