@@ -36,16 +36,14 @@ export function ListHeader({ browser, searchField }: { browser: MailBrowser; sea
   return (
     <header className={styles.header}>
       <div data-drag-region>
-        <div className={classes(kicker, styles.line)} data-drag-region>
-          <span className={styles.cut} title={place} data-drag-region>
-            {place}
-          </span>
+        <div className={classes(kicker, styles.line, styles.place)} data-drag-region>
+          <span data-drag-region>{place}</span>
           <span className={styles.count} title={count.hint}>
             {count.text}
           </span>
         </div>
         <div className={styles.line} data-drag-region>
-          <h1 className={classes(styles.title, styles.cut)} data-drag-region>
+          <h1 className={styles.title} data-drag-region>
             {title}
           </h1>
           <IconButton

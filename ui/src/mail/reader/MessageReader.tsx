@@ -78,7 +78,7 @@ function Article({ message, compact, onShowInFolder }: MessageReaderProps) {
       {error !== null && <Notice tone="danger">{error}</Notice>}
       {!detail && error === null && <p className={styles.waiting}>Chargement du message…</p>}
       {!compact && (
-        <footer className={classes(styles.wrap, styles.answers)}>
+        <footer className={styles.wrap}>
           {REPLY_ACTIONS.map(({ mode, label, icon }) => (
             <Button key={mode} icon={icon} onClick={() => replyTo(message, mode)}>
               {label}
