@@ -19,6 +19,9 @@ void describe(GtkFileChooser* chooser, const SaveDialog& description) {
   gtk_file_filter_set_name(filter, description.filter_name.c_str());
   gtk_file_filter_add_pattern(filter, ("*." + description.extension).c_str());
   gtk_file_chooser_add_filter(chooser, filter);
+  // GTK would begin in whatever folder the program was launched from.
+  const char* documents = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS);
+  gtk_file_chooser_set_current_folder(chooser, documents != nullptr ? documents : g_get_home_dir());
   gtk_file_chooser_set_current_name(chooser, description.file_name.c_str());
   gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
 }
@@ -36,8 +39,9 @@ void conclude(OpenDialog* open, int response) {
 }  // namespace
 
 void show_save_dialog(GtkWindow* parent, const SaveDialog& description, SaveChoice chosen) {
-  GtkFileChooserNative* chooser = gtk_file_chooser_native_new(description.title.c_str(), parent,
-                                                              GTK_FILE_CHOOSER_ACTION_SAVE, "_Enregistrer", "_Annuler");
+  const char* title = description.title.empty() ? "Enregistrer sous" : description.title.c_str();
+  GtkFileChooserNative* chooser =
+      gtk_file_chooser_native_new(title, parent, GTK_FILE_CHOOSER_ACTION_SAVE, "_Enregistrer", "_Annuler");
   describe(GTK_FILE_CHOOSER(chooser), description);
   auto* open = new OpenDialog{share(parent), Object<GtkFileChooserNative>(chooser), std::move(chosen)};
   connect(

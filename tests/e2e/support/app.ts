@@ -85,7 +85,7 @@ export class App {
     });
 
     const builder = new Builder().disableEnvironmentOverrides().usingServer(`http://127.0.0.1:${driverPort}`);
-    const driver = await builder.withCapabilities({ browserName: "Velmor" }).build();
+    const driver = await builder.withCapabilities({ browserName: "Velmor", timeouts: { script: 100_000 } }).build();
     const main = new Page(driver, await driver.getWindowHandle());
     this.current = { program, driverService, driver, main, knownWindows: new Set([main.handle]) };
     await waitForInterface(main);
