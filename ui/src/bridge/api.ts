@@ -152,7 +152,7 @@ export const api = {
   rulesExportPrepare: (ruleIds: string[] | null) =>
     callCommand<RulesExportSummary>("rules_export_prepare", { ruleIds }),
   rulesExportSave: (ruleIds: string[] | null, excludePersonal: boolean) =>
-    callCommand<string>("rules_export_save", { ruleIds, excludePersonal }),
+    callCommand<string | null>("rules_export_save", { ruleIds, excludePersonal }),
   rulesImportPreview: (content: string, accountId: string) =>
     callCommand<RulesImportPreview>("rules_import_preview", { content, accountId }),
   rulesImportCommit: (content: string, accountId: string, selections: RulesImportSelection[]) =>

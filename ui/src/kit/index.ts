@@ -6,6 +6,7 @@ export { Checkbox, Radio, Switch } from "./Choice";
 export { clamp } from "./clamp";
 export { classes } from "./classes";
 export { ConfirmDialog, Dialog } from "./Dialog";
+export { Disclosure } from "./Disclosure";
 export { EmptyState } from "./EmptyState";
 export { Field, NumberInput, type Option, SearchField, Select, TextArea, TextInput } from "./Field";
 export { lazyComponent } from "./lazyComponent";

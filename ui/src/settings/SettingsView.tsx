@@ -39,7 +39,7 @@ export function SettingsView() {
               {label}
             </h2>
           </header>
-          {Content && <Content />}
+          <Content />
         </div>
       </section>
     </div>

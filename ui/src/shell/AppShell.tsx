@@ -1,6 +1,7 @@
 import { openComposeWindow } from "../bridge";
 import { ConfirmDialog, Toast, useKeyDown, useStore } from "../kit";
 import { startMail } from "../mail";
+import { followRuleJob } from "../rules";
 import { currentView, discardUnsavedChanges, guardedAction, loadAccounts, showView, startMailWatch } from "../state";
 import styles from "./AppShell.module.css";
 import { Rail } from "./Rail";
@@ -9,6 +10,7 @@ import { VIEW_COMPONENTS, VIEW_ENTRIES } from "./views";
 /** Starts what lasts as long as the main window. It runs before the first render, so that the core works meanwhile. */
 export function startShell(): void {
   startMail();
+  followRuleJob();
   startMailWatch();
   loadAccounts();
 }

@@ -2,6 +2,7 @@ import { SquarePen } from "lucide-react";
 import { openComposeWindow } from "../bridge";
 import { shortcutText, useStore } from "../kit";
 import { useUnreadInInboxes } from "../mail";
+import { JobIndicator } from "../rules";
 import { currentView, showView } from "../state";
 import styles from "./Rail.module.css";
 import { VIEW_ENTRIES, type ViewEntry } from "./views";
@@ -44,6 +45,7 @@ export function Rail() {
         <RailEntry key={entry.id} {...entry} digit={digit} badge={entry.id === "messages" ? unread : 0} />
       ))}
       <div className={styles.spacer} data-drag-region />
+      <JobIndicator />
     </nav>
   );
 }

@@ -1,0 +1,44 @@
+import type { RuleAction } from "../../bridge";
+import { type Option, Select } from "../../kit";
+import { newAction } from "../ruleEdits";
+import { ACTION_LABELS } from "../vocabulary";
+
+const ACTION_OPTIONS: Option<string>[] = [
+  ...Object.entries(ACTION_LABELS).map(([value, label]) => ({ value, label })),
+  { value: "reply", label: "Répondre automatiquement (pas encore disponible)", disabled: true },
+  { value: "forward", label: "Transférer automatiquement (pas encore disponible)", disabled: true },
+];
+
+function destinationOptions(folder: string, offered: Option<string>[]): Option<string>[] {
+  const isLost = folder && !offered.some(({ value }) => value === folder);
+  const lost = isLost ? [{ value: folder, label: `${folder} (introuvable)` }] : [];
+  return [{ value: "", label: "Choisir un dossier…" }, ...lost, ...offered];
+}
+
+interface ActionControlsProps {
+  action: RuleAction;
+  destinations: Option<string>[];
+  onChange: (action: RuleAction) => void;
+}
+
+export function ActionControls({ action, destinations, onChange }: ActionControlsProps) {
+  return (
+    <>
+      <Select
+        aria-label="Action"
+        options={ACTION_OPTIONS}
+        value={action.type}
+        onChange={(type) => onChange(newAction(type as RuleAction["type"]))}
+      />
+      {action.type === "moveTo" && (
+        <Select
+          aria-label="Dossier de destination"
+          required
+          options={destinationOptions(action.folder, destinations)}
+          value={action.folder}
+          onChange={(folder) => onChange({ ...action, folder })}
+        />
+      )}
+    </>
+  );
+}
