@@ -44,6 +44,8 @@ function AccountList() {
   const accounts = useAccounts();
   const [openId, setOpenId] = useState<string | null>(null);
   const open = (id: string | null) => guard(() => setOpenId(id));
+  // The servers may take so long to check that the user has turned to another form.
+  const showAdded = (id: string) => setOpenId((current) => (current === NEW_ACCOUNT ? id : current));
   const adding = openId === NEW_ACCOUNT;
   const single = accounts.length === 1;
   const addButton = (
@@ -75,7 +77,7 @@ function AccountList() {
           <AccountRow key={account.id} account={account} onOpen={() => open(account.id)} />
         ),
       )}
-      {adding ? <AccountCard account={null} onSaved={setOpenId} onClose={() => setOpenId(null)} /> : addButton}
+      {adding ? <AccountCard account={null} onSaved={showAdded} onClose={() => setOpenId(null)} /> : addButton}
     </>
   );
 }
