@@ -59,6 +59,7 @@ std::optional<std::string> name_attribute(pugi::xml_node node) {
   return std::nullopt;
 }
 
+// NOLINTNEXTLINE(misc-no-recursion): the depth is bounded.
 Result<DavXmlElement> copy_element(pugi::xml_node node, int depth) {
   if (depth > kMaxDepth) return fail(invalid_xml());
   DavXmlElement element{.name = std::string(local_name(node.name())), .name_attribute = name_attribute(node)};
@@ -80,6 +81,7 @@ bool ends_inside_element(const pugi::xml_parse_result& outcome, std::string_view
   return outcome.status == pugi::status_end_element_mismatch && outcome.offset + 1 >= std::ssize(answer);
 }
 
+// NOLINTNEXTLINE(misc-no-recursion): the depth of a parsed tree is bounded.
 void collect_descendants(const DavXmlElement& element, std::string_view name,
                          std::vector<const DavXmlElement*>& found) {
   for (const DavXmlElement& child : element.children) {
