@@ -58,8 +58,7 @@ test("the save dialog gives the chosen path, or nothing when it is dismissed, an
   expect(await outcome()).toBeNull();
 
   await showDialog();
-  await app.display.xdotool("key", "ctrl+a", "type", "export.json");
-  await app.display.xdotool("key", "Return");
+  await app.display.answerSaveDialog("export.json");
   expect(await outcome()).toBe(file);
   expect(await readFile(file, "utf8")).toContain("Urgences");
 

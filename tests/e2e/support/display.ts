@@ -43,6 +43,13 @@ export class Display {
     await this.xdotool("windowactivate", "--sync", await this.findWindow(title), "key", "alt+F4");
   }
 
+  /** Types a name into the save dialog and accepts it. */
+  async answerSaveDialog(name: string): Promise<void> {
+    await this.xdotool("windowactivate", "--sync", await this.findWindow("Enregistrer sous"));
+    await this.xdotool("key", "ctrl+a", "type", name);
+    await this.xdotool("key", "Return");
+  }
+
   /** The whole screen, title bars and native dialogs included. */
   async screenshot(file: string): Promise<void> {
     await run(["import", "-window", "root", file], { env: this.env });
