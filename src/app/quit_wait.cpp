@@ -6,17 +6,17 @@ namespace velmor {
 namespace {
 
 constexpr auto kLimit = std::chrono::seconds(10);
-constexpr auto kPeriod = std::chrono::milliseconds(100);
+constexpr auto kPollPeriod = std::chrono::milliseconds(100);
 
 }  // namespace
 
 void QuitWait::run() const {
-  for (std::chrono::milliseconds waited{}; job_blocks_quit(); waited += kPeriod) {
+  for (std::chrono::milliseconds waited{}; job_blocks_quit(); waited += kPollPeriod) {
     if (waited >= kLimit) {
       journal.write_journal_line(Level::Warn, kRulesScope, "fermeture : traitement manuel non terminé dans le délai");
       return;
     }
-    if (!wait(kPeriod)) return;
+    if (!wait(kPollPeriod)) return;
   }
 }
 

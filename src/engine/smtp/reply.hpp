@@ -12,6 +12,8 @@
 namespace velmor {
 
 struct SmtpReply {
+  static constexpr std::uint16_t kOk = 250;
+
   /// That of the last line.
   std::uint16_t code = 0;
   /// Without their code and their line end, as valid UTF-8.

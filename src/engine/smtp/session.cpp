@@ -12,7 +12,6 @@ namespace {
 
 constexpr int kReady = 220;
 constexpr int kAuthenticated = 235;
-constexpr int kOk = 250;
 constexpr int kChallenge = 334;
 
 EngineError authentication_unsupported() {
@@ -28,7 +27,7 @@ Result<> expect_greeting(SmtpConnection& connection) {
 Result<SmtpCapabilities> say_hello(SmtpConnection& connection) {
   // A fixed literal: the machine's name would end up in the Received header of every message.
   VELMOR_TRY(const auto reply, connection.smtp_command("EHLO [127.0.0.1]"));
-  if (reply.code != kOk) return fail(reply.explain(protocol_error()));
+  if (reply.code != SmtpReply::kOk) return fail(reply.explain(protocol_error()));
   return read_capabilities(reply);
 }
 

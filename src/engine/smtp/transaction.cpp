@@ -13,7 +13,6 @@
 namespace velmor {
 namespace {
 
-constexpr int kOk = 250;
 constexpr int kWillForward = 251;
 constexpr int kStartInput = 354;
 constexpr int kTooLarge = 552;
@@ -30,7 +29,7 @@ EngineError send_uncertain() {
 
 /// Judges a reply that may also refuse the message for its size.
 Result<> expect_accepted(const SmtpReply& reply, EngineError refusal) {
-  if (reply.code == kOk) return {};
+  if (reply.code == SmtpReply::kOk) return {};
   return fail(reply.explain(reply.code == kTooLarge ? message_too_large() : std::move(refusal)));
 }
 
@@ -61,7 +60,7 @@ Result<> name_recipients(SmtpConnection& connection, const std::vector<std::stri
   SmtpReply last_refusal;
   for (const std::string& recipient : recipients) {
     VELMOR_TRY(auto reply, connection.smtp_command(fmt::format("RCPT TO:<{}>", recipient)));
-    if (reply.code == kOk || reply.code == kWillForward) continue;
+    if (reply.code == SmtpReply::kOk || reply.code == kWillForward) continue;
     refused.push_back(recipient);
     last_refusal = std::move(reply);
   }
