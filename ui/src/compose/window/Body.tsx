@@ -48,7 +48,7 @@ export function Body({ composition, state }: PaneProps) {
       />
       {graphic && <SignatureImage graphic={graphic} beforeQuotation={message.quoted !== ""} />}
       {message.quoted && (
-        <label className={styles.block}>
+        <label className={styles.quotation}>
           <span className={styles.caption}>Message cité · conservé à l’envoi</span>
           <textarea
             className={styles.quoted}

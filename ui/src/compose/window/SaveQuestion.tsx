@@ -1,5 +1,6 @@
 import { Button, Dialog } from "../../kit";
 import type { PaneProps } from "./paneProps";
+import styles from "./SaveQuestion.module.css";
 
 export function SaveQuestion({ composition, state }: PaneProps) {
   const { closer } = composition;
@@ -20,6 +21,7 @@ export function SaveQuestion({ composition, state }: PaneProps) {
   );
   return (
     <Dialog
+      className={styles.question}
       title="Enregistrer ce message comme brouillon ?"
       busy={busy}
       actions={actions}
