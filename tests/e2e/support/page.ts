@@ -143,15 +143,28 @@ export class Page {
 
   /** Gives a file to a file input, even a hidden one, as the user's choice in the picker would. */
   async attach(
-    file: { name: string; type: string; content: Buffer | string },
+    file: {
+      name: string;
+      type: string;
+      content: Buffer | string;
+      /** Repeats the content, for a large file. */ times?: number;
+    },
     css = "input[type=file]",
   ): Promise<void> {
-    const script = `const [css, name, type, data] = args, chosen = new DataTransfer();
-      chosen.items.add(new File([Uint8Array.from(atob(data), (byte) => byte.charCodeAt(0))], name, { type }));
+    const script = `const [css, name, type, data, times] = args, chosen = new DataTransfer();
+      const bytes = Uint8Array.from(atob(data), (byte) => byte.charCodeAt(0));
+      chosen.items.add(new File(Array(times).fill(bytes), name, { type }));
       const input = document.querySelector(css);
       input.files = chosen.files;
       input.dispatchEvent(new Event("change", { bubbles: true }));`;
-    await this.evaluate(script, css, file.name, file.type, Buffer.from(file.content).toString("base64"));
+    await this.evaluate(
+      script,
+      css,
+      file.name,
+      file.type,
+      Buffer.from(file.content).toString("base64"),
+      file.times ?? 1,
+    );
   }
 
   /** Runs `inside` with this page's operations turned to the frame's document. */

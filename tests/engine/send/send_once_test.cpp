@@ -1,5 +1,6 @@
 #include <latch>
 
+#include "support/imap_script.hpp"
 #include "support/matchers.hpp"
 #include "support/smtp_script.hpp"
 #include "support/test_program.hpp"
@@ -48,8 +49,6 @@ class Sending : public testing::Test {
   std::string account_id;
 };
 
-Step imap_logs_in() { return plays({starts_tls(), says("* OK ready"), hears("LOGIN"), says("$tag OK in")}); }
-Step imap_is_alive() { return plays({hears("NOOP"), says("$tag OK alive")}); }
 Step imap_lists_sent() { return plays({hears("LIST"), says(R"(* LIST (\Sent) "/" "Sent")"), says("$tag OK listed")}); }
 
 /// Up to the end of the message, which is left unanswered.
@@ -63,7 +62,7 @@ TEST_F(Sending, ARequestRepeatedAtAnyMomentIsSubmittedOnce) {
   Pause before_copy;
   const ScriptedServer smtp{smtp_greets(), smtp_takes_message(), before_verdict.step(), says("250 queued"),
                             smtp_quits()};
-  const ScriptedServer imap{imap_logs_in(), imap_takes_copy(), before_copy.step(), says("$tag OK stored")};
+  const ScriptedServer imap{logs_in(), imap_takes_copy(), before_copy.step(), says("$tag OK stored")};
   use(smtp, &imap);
 
   auto first = start("s");
@@ -112,14 +111,14 @@ TEST_F(Sending, ACutAtAnyStepIsReportedForWhatItIsAndTheNextAttemptWorks) {
 }
 
 TEST_F(Sending, TheCopyIsTriedAgainOnlyWhenItIsKnownNotToBeStored) {
-  const Step stores = plays({imap_logs_in(), imap_takes_copy(), says("$tag OK stored")});
+  const Step stores = plays({logs_in(), imap_takes_copy(), says("$tag OK stored")});
   const ScriptedServer smtp(std::vector<Step>(5, delivers()));
   const ScriptedServer imap{stores,
                             // Refused, then cut before the message: each time a new session tries again.
-                            imap_is_alive(), imap_takes_copy(), says("$tag NO later"), hears_nothing_more(), stores,
-                            imap_is_alive(), imap_lists_sent(), hears("APPEND"), hangs_up(), stores,
+                            answers("NOOP"), imap_takes_copy(), says("$tag NO later"), hears_nothing_more(), stores,
+                            answers("NOOP"), imap_lists_sent(), hears("APPEND"), hangs_up(), stores,
                             // The answer is lost. The next connection is the next message's, and finds no folder.
-                            imap_is_alive(), imap_takes_copy(), hangs_up(), imap_logs_in(), hears("LIST"),
+                            answers("NOOP"), imap_takes_copy(), hangs_up(), logs_in(), hears("LIST"),
                             says("$tag OK none")};
   use(smtp, &imap);
 

@@ -27,26 +27,26 @@ Result<> submit(std::vector<Step> script, const Attempt& attempt = {}) {
                           {trusted_tls(), {}, attempt.limits}, attempt.envelope, attempt.message);
 }
 
-Step answers(std::string command, std::string reply) {
+Step replies_to(std::string command, std::string reply) {
   return plays({hears(std::move(command)), says(std::move(reply))});
 }
 Step delivers() { return plays({smtp_takes_message(), says("250 queued"), smtp_quits()}); }
 Step offers_starttls() {
-  return plays({says("220 ready"), answers("EHLO", "250-hello\r\n250-AUTH PLAIN\r\n250 STARTTLS")});
+  return plays({says("220 ready"), replies_to("EHLO", "250-hello\r\n250-AUTH PLAIN\r\n250 STARTTLS")});
 }
 
 TEST(SmtpTransaction, DoublesLeadingDotsAndAnnouncesSizeAndUtf8) {
   std::string data;
-  EXPECT_THAT(submit({smtp_greets("SIZE 9"), answers("MAIL FROM:<a@x.fr> SIZE=9", "250 ok"),
-                      answers("RCPT TO:<b@x.fr>", "251 forwarded"), answers("DATA", "354 go"), hears_until(".", &data),
-                      says("250 queued"), smtp_quits()},
+  EXPECT_THAT(submit({smtp_greets("SIZE 9"), replies_to("MAIL FROM:<a@x.fr> SIZE=9", "250 ok"),
+                      replies_to("RCPT TO:<b@x.fr>", "251 forwarded"), replies_to("DATA", "354 go"),
+                      hears_until(".", &data), says("250 queued"), smtp_quits()},
                      {.message = ".a\r\n.\r\nb."}),
               Succeeds());
   EXPECT_THAT(data, testing::StartsWith("..a\r\n..\r\nb.\r\n"));
 
   const Attempt accented{.envelope = {"a@x.fr", {"zoé@x.fr"}}};
-  EXPECT_THAT(submit({smtp_greets("SMTPUTF8"), answers("MAIL FROM:<a@x.fr> SMTPUTF8", "250 ok"),
-                      answers("RCPT TO:<zoé@x.fr>", "250 ok"), answers("DATA", "354 go"), hears_until("."),
+  EXPECT_THAT(submit({smtp_greets("SMTPUTF8"), replies_to("MAIL FROM:<a@x.fr> SMTPUTF8", "250 ok"),
+                      replies_to("RCPT TO:<zoé@x.fr>", "250 ok"), replies_to("DATA", "354 go"), hears_until("."),
                       says("250 queued"), smtp_quits()},
                      accented),
               Succeeds());
@@ -56,16 +56,17 @@ TEST(SmtpTransaction, DoublesLeadingDotsAndAnnouncesSizeAndUtf8) {
 
 TEST(SmtpTransaction, SendsToNobodyWhenSomeRecipientsAreRefused) {
   EXPECT_THAT(
-      submit({smtp_greets(), answers("MAIL", "250 ok"), answers("<b@", "550 unknown"), answers("<c@", "250 ok"),
-              answers("<d@", "452-mailbox\r\n452 full"), answers("RSET", "250 ok"), smtp_quits()},
-             {.envelope = {"a@x.fr", {"b@x.fr", "c@x.fr", "d@x.fr"}}}),
+      submit(
+          {smtp_greets(), replies_to("MAIL", "250 ok"), replies_to("<b@", "550 unknown"), replies_to("<c@", "250 ok"),
+           replies_to("<d@", "452-mailbox\r\n452 full"), replies_to("RSET", "250 ok"), smtp_quits()},
+          {.envelope = {"a@x.fr", {"b@x.fr", "c@x.fr", "d@x.fr"}}}),
       FailsWith(
           "recipient_rejected",
           "Le serveur d’envoi a refusé : b@x.fr, d@x.fr. Aucun message n’a été envoyé. (serveur : mailbox full)"));
 }
 
 TEST(SmtpTransaction, ReportsEachRefusalWithTheServersWords) {
-  const Step up_to_data = plays({answers("MAIL", "250 ok"), answers("RCPT", "250 ok"), hears("DATA")});
+  const Step up_to_data = plays({replies_to("MAIL", "250 ok"), replies_to("RCPT", "250 ok"), hears("DATA")});
   const std::vector<std::tuple<Step, std::string, std::string>> refusals{
       {hears("MAIL"), "553", "sender_rejected"},
       {hears("MAIL"), "552", "message_too_large"},
@@ -93,31 +94,31 @@ TEST(SmtpTransaction, IsUncertainWithoutAVerdictAndThenSaysNoMore) {
 }
 
 TEST(SmtpSession, LogsInWithPlainOrElseLogin) {
-  const Step login = plays({smtp_greets("AUTH LOGIN"), answers("AUTH LOGIN", "334 VXNlcg=="), hears("bWU=")});
+  const Step login = plays({smtp_greets("AUTH LOGIN"), replies_to("AUTH LOGIN", "334 VXNlcg=="), hears("bWU=")});
   EXPECT_THAT(
-      submit({smtp_greets("AUTH LOGIN PLAIN"), answers("AUTH PLAIN AG1lAHB3", "235 ok"), delivers()}, kWithLogin),
+      submit({smtp_greets("AUTH LOGIN PLAIN"), replies_to("AUTH PLAIN AG1lAHB3", "235 ok"), delivers()}, kWithLogin),
       Succeeds());
-  EXPECT_THAT(submit({login, says("334 UGFzcw=="), answers("cHc=", "235 ok"), delivers()}, kWithLogin), Succeeds());
+  EXPECT_THAT(submit({login, says("334 UGFzcw=="), replies_to("cHc=", "235 ok"), delivers()}, kWithLogin), Succeeds());
 
   const auto refused = FailsWith("auth_failed", "Identifiant ou mot de passe refusé par le serveur.");
   EXPECT_THAT(submit({login, says("535 bWU= is unknown"), hears_nothing_more()}, kWithLogin), refused);
-  EXPECT_THAT(
-      submit({smtp_greets("AUTH PLAIN"), answers("AUTH", "334 more"), answers("*", "501 bye"), hears_nothing_more()},
-             kWithLogin),
-      refused);
+  EXPECT_THAT(submit({smtp_greets("AUTH PLAIN"), replies_to("AUTH", "334 more"), replies_to("*", "501 bye"),
+                      hears_nothing_more()},
+                     kWithLogin),
+              refused);
   EXPECT_THAT(submit({smtp_greets("AUTH=LOGIN"), hears_nothing_more()}, kWithLogin),
               FailsWith("authentication_unsupported"));
 }
 
 TEST(SmtpSession, SaysNothingSecretUnlessTheConnectionIsTrulyEncrypted) {
   const std::vector<std::pair<Step, std::string>> servers{
-      {plays({says("220 ready"), answers("EHLO", "250-hello\r\n250 AUTH PLAIN"), hears_nothing_more()}),
+      {plays({says("220 ready"), replies_to("EHLO", "250-hello\r\n250 AUTH PLAIN"), hears_nothing_more()}),
        "starttls_unavailable"},
-      {plays({offers_starttls(), answers("STARTTLS", "454 not now"), hears_nothing_more()}), "starttls_unavailable"},
-      {plays({offers_starttls(), answers("STARTTLS", "220 go\r\n250 injected"), hears_nothing_more()}), "protocol"},
-      {plays({offers_starttls(), answers("STARTTLS", "220 go"), starts_tls_as_another_host()}), "tls_certificate"},
+      {plays({offers_starttls(), replies_to("STARTTLS", "454 not now"), hears_nothing_more()}), "starttls_unavailable"},
+      {plays({offers_starttls(), replies_to("STARTTLS", "220 go\r\n250 injected"), hears_nothing_more()}), "protocol"},
+      {plays({offers_starttls(), replies_to("STARTTLS", "220 go"), starts_tls_as_another_host()}), "tls_certificate"},
       // What was announced in the clear is forgotten.
-      {plays({offers_starttls(), answers("STARTTLS", "220 go"), starts_tls(), answers("EHLO", "250 hello"),
+      {plays({offers_starttls(), replies_to("STARTTLS", "220 go"), starts_tls(), replies_to("EHLO", "250 hello"),
               hears_nothing_more()}),
        "authentication_unsupported"},
       {plays({says("554 go away"), hears_nothing_more()}), "protocol"},
