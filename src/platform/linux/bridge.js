@@ -55,7 +55,23 @@ function installBridge(label) {
     };
   }
 
+  function droppedFile({ name, type, size, data }) {
+    if (data !== null) return new File([Uint8Array.fromBase64(data)], name, { type });
+    // It shows with its size, and fails when it is read.
+    return Object.defineProperties(new File([], name, { type }), {
+      size: { value: size },
+      arrayBuffer: { value: () => Promise.reject(new Error()) },
+    });
+  }
+
+  /** The web view keeps dragged files from the page: the host's events stand in for its own. */
+  function dispatchDrag(name, files) {
+    const dataTransfer = { types: ["Files"], files: files.map(droppedFile) };
+    document.body.dispatchEvent(Object.assign(new Event(name, { bubbles: true }), { dataTransfer }));
+  }
+
   function receive(kind, name, json) {
+    if (kind === "drag") return dispatchDrag(name, JSON.parse(json));
     const handlers = kind === "event" ? [...(listeners.get(name) ?? [])] : [openChannels.get(JSON.parse(name))];
     for (const handler of handlers) {
       try {

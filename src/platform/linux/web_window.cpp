@@ -1,5 +1,6 @@
 #include "platform/linux/web_window.hpp"
 
+#include <functional>
 #include <utility>
 
 #include "base/identity.hpp"
@@ -18,7 +19,8 @@ WebWindow::WebWindow(GtkApplication* application, WebKitWebView* view, const Win
       listener_(listener),
       frame_(GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL))),
       view_(view),
-      title_bar_(frame_, options.title, options.colours) {
+      title_bar_(frame_, options.title, options.colours),
+      file_drop_(GTK_WIDGET(view), std::bind_front(&WebWindow::deliver, this, "drag")) {
   const GdkRGBA background = opaque(options.colours.caption);
   webkit_web_view_set_background_color(view_, &background);
   connect_signals();

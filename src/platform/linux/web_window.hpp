@@ -8,6 +8,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include "platform/linux/file_drop.hpp"
 #include "platform/linux/scheme_request.hpp"
 #include "platform/linux/title_bar.hpp"
 #include "platform/window_host.hpp"
@@ -51,6 +52,7 @@ class WebWindow {
   GtkWindow* const frame_;
   WebKitWebView* const view_;
   TitleBar title_bar_;
+  FileDrop file_drop_;
   std::map<CallId, SchemeRequest> unanswered_;
   bool page_loaded_ = false;
 };
