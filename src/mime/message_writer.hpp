@@ -9,18 +9,18 @@
 /// Builds a message that is valid, 7-bit in all its parts, and gives every file back byte for byte.
 namespace velmor::mime {
 
-/// A node of the message being built. Make one with the functions below.
-struct OutgoingPart {
-  enum class Encoding { SevenBit, QuotedPrintable, Base64 };
+enum class TransferEncoding { SevenBit, QuotedPrintable, Base64 };
 
-  /// Written already, all but the transfer encoding.
-  std::string fields;
-  Encoding encoding = Encoding::SevenBit;
+/// Fields and boundaries that are written already, then content that is still to be encoded.
+struct OutgoingPiece {
+  std::string head;
   /// Not copied: it must last until the message is written.
   std::string_view content{};
-  std::string boundary{};
-  std::vector<OutgoingPart> parts{};
+  TransferEncoding encoding = TransferEncoding::SevenBit;
 };
+
+/// A part with all that it holds, in the order of the wire. Make one with the functions below.
+using OutgoingPart = std::vector<OutgoingPiece>;
 
 /// UTF-8 text whose lines end in LF.
 OutgoingPart text_part(std::string_view media_type, std::string_view text);
@@ -32,7 +32,7 @@ OutgoingPart inline_part(std::string_view media_type, const std::string& content
 /// application/octet-stream. Both texts may come from outside.
 OutgoingPart attachment_part(std::string_view file_name, std::string_view declared_type, std::string_view bytes);
 
-OutgoingPart multipart(std::string_view subtype, std::vector<OutgoingPart> parts);
+OutgoingPart multipart(std::string_view subtype, const std::vector<OutgoingPart>& parts);
 
 /// `fields` (see "mime/field_writer.hpp"), then Date, MIME-Version and the body.
 std::string write_mime_message(std::string fields, Instant date, const OutgoingPart& body);

@@ -50,6 +50,7 @@ std::string from_field(const mime::Address& sender) {
 
 std::string recipient_field(std::string_view name, const std::vector<std::string>& addresses) {
   std::vector<mime::Address> entries;
+  entries.reserve(addresses.size());
   for (const std::string& address : addresses) entries.push_back({"", address});
   return entries.empty() ? std::string() : mime::address_field(name, entries);
 }
@@ -88,9 +89,10 @@ mime::OutgoingPart body_part(const Bodies& bodies, const std::optional<CheckedSi
 
 mime::OutgoingPart root_part(const Bodies& bodies, const OutgoingFiles& files) {
   std::vector<mime::OutgoingPart> parts{body_part(bodies, files.signature)};
-  for (const auto& file : files.attachments)
+  for (const auto& file : files.attachments) {
     parts.push_back(mime::attachment_part(file.name, file.mime_type, file.bytes));
-  return files.attachments.empty() ? std::move(parts.front()) : mime::multipart("mixed", std::move(parts));
+  }
+  return files.attachments.empty() ? parts.front() : mime::multipart("mixed", parts);
 }
 
 Result<> verify_signature(const mime::Message& message, const CheckedSignatureImage& signature) {
