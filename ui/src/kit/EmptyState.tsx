@@ -1,4 +1,4 @@
-import type { LucideIcon } from "lucide-react";
+import { type LucideIcon, SearchX } from "lucide-react";
 import type { ReactNode } from "react";
 import { classes } from "./classes";
 import styles from "./EmptyState.module.css";
@@ -26,4 +26,9 @@ export function EmptyState({ title, detail, icon: Icon, className, children }: E
       {children && <div className={styles.actions}>{children}</div>}
     </div>
   );
+}
+
+/** Stands in the place of a list that a search has emptied. */
+export function NoResult({ query }: { query: string }) {
+  return <EmptyState icon={SearchX} title="Aucun résultat" detail={`Rien ne correspond à « ${query} ».`} />;
 }

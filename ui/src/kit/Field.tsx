@@ -66,7 +66,24 @@ export interface Option<Value> {
   disabled?: boolean;
 }
 
-type SelectProps<Value> = ControlProps<"select", Value> & { options: readonly Option<Value>[] };
+interface OptionGroup<Value> {
+  label: string;
+  options: readonly Option<Value>[];
+}
+
+type SelectProps<Value> = ControlProps<"select", Value> & { options: readonly (Option<Value> | OptionGroup<Value>)[] };
+
+function drawOption(option: Option<string> | OptionGroup<string>, position: number) {
+  return "options" in option ? (
+    <optgroup key={position} label={option.label}>
+      {option.options.map(drawOption)}
+    </optgroup>
+  ) : (
+    <option key={option.value} value={option.value} disabled={option.disabled}>
+      {option.label}
+    </option>
+  );
+}
 
 export function Select<Value extends string>({ options, onChange, className, ...rest }: SelectProps<Value>) {
   return (
@@ -76,11 +93,7 @@ export function Select<Value extends string>({ options, onChange, className, ...
         onChange={(event) => onChange(event.target.value as Value)}
         {...rest}
       >
-        {options.map(({ value, label, disabled }) => (
-          <option key={value} value={value} disabled={disabled}>
-            {label}
-          </option>
-        ))}
+        {options.map(drawOption)}
       </select>
       <ChevronDown className={styles.trailing} size="1rem" />
     </span>

@@ -12,7 +12,7 @@ import {
   Tags,
 } from "lucide-react";
 import { type MouseEvent, type ReactNode, useState } from "react";
-import { classes, kicker, notify, useStore } from "../../kit";
+import { classes, kicker, notify, PlainEntry, useStore } from "../../kit";
 import {
   boxMessages,
   boxUnreadCount,
@@ -30,7 +30,7 @@ import type { MailAccount, MailState } from "../source/mailState";
 import { sameScope } from "../view/MailBrowser";
 import type { MailVisit } from "../view/MailVisit";
 import styles from "./FolderColumn.module.css";
-import { type EntryCount, FolderEntry, PlainEntry } from "./FolderEntry";
+import { type EntryCount, FolderEntry } from "./FolderEntry";
 import { FOLDER_ICONS } from "./folderIcons";
 
 const BOXES: [UnifiedRole, LucideIcon][] = [

@@ -1,6 +1,6 @@
 import { RefreshCw } from "lucide-react";
 import type { Ref } from "react";
-import { classes, IconButton, kicker, Notice, type Option, SearchField, Segmented, useStore } from "../../kit";
+import { IconButton, ListHeading, Notice, type Option, SearchField, Segmented, useStore } from "../../kit";
 import { type MessageFilter, plural, unreadCount } from "../../records";
 import { HistoryNotice } from "../history/HistoryNotice";
 import { mailSource } from "../mailSource";
@@ -34,27 +34,20 @@ export function ListHeader({ browser, searchField }: { browser: MailBrowser; sea
   const { title, place } = scopeHeading(mail, browsing.scope);
   const count = listCount(mail, browsing);
   return (
-    <header className={styles.header}>
-      <div data-drag-region>
-        <div className={classes(kicker, styles.line, styles.place)} data-drag-region>
-          <span data-drag-region>{place}</span>
-          <span className={styles.count} title={count.hint}>
-            {count.text}
-          </span>
-        </div>
-        <div className={styles.line} data-drag-region>
-          <h1 className={styles.title} data-drag-region>
-            {title}
-          </h1>
-          <IconButton
-            className={styles.refresh}
-            icon={RefreshCw}
-            label="Actualiser (⌘R)"
-            disabled={mail.loading}
-            onClick={() => browser.refresh()}
-          />
-        </div>
-      </div>
+    <ListHeading
+      place={place}
+      count={count.text}
+      countHint={count.hint}
+      title={title}
+      tool={
+        <IconButton
+          icon={RefreshCw}
+          label="Actualiser (⌘R)"
+          disabled={mail.loading}
+          onClick={() => browser.refresh()}
+        />
+      }
+    >
       {mail.error && <Notice tone="danger">{mail.error}</Notice>}
       {mail.history && <HistoryNotice history={mail.history} />}
       <SearchField
@@ -71,6 +64,6 @@ export function ListHeader({ browser, searchField }: { browser: MailBrowser; sea
         value={browsing.filter}
         onChange={(filter) => browser.setFilter(filter)}
       />
-    </header>
+    </ListHeading>
   );
 }

@@ -1,5 +1,5 @@
 import { type CSSProperties, memo, type MouseEvent } from "react";
-import { Chip, classes } from "../../kit";
+import { Chip, classes, listRow } from "../../kit";
 import { type FolderRow, type MessageLabel, type MessageRow, pickModifiers } from "../../records";
 import { LabelChip } from "../labels/LabelChip";
 import { replyTo } from "../mailSource";
@@ -43,7 +43,7 @@ export const ListRow = memo(function ListRow(props: ListRowProps) {
       aria-selected={selected}
       aria-posinset={props.index + 1}
       aria-setsize={props.listSize}
-      className={classes(styles.row, labels.length > 0 && styles.tinted)}
+      className={classes(listRow, styles.row, labels.length > 0 && styles.tinted)}
       style={{ top: `${props.top}rem`, height: `${props.height}rem`, "--tint": labels[0]?.color } as CSSProperties}
       onClick={(event) => browser.pick(message.id, pickModifiers(event))}
       onDoubleClick={replyUnlessPicking}

@@ -1,7 +1,8 @@
 import { expect, it } from "vitest";
+import { rowsInSight, scrollTopShowing } from "../../kit";
 import { messageRow } from "../../records";
 import { sampleSummary } from "../../records/mailSamples";
-import { layOutRows, rowsInSight, scrollTopShowing } from "./listLayout";
+import { layOutRows } from "./listLayout";
 
 const NOW = new Date("2026-06-10T12:00");
 const dates = ["2026-06-10T09:00", "2026-06-10T08:00", ...Array<string>(998).fill("2026-01-01T08:00")];
@@ -13,7 +14,7 @@ it("stacks the rows under their headings, taller when they have labels", () => {
     ["Aujourd’hui", 2],
     ["Plus ancien", 998],
   ]);
-  expect(groups[1]?.rows[0]?.top).toBeCloseTo(2 + 4.5 + 6.1 + 2);
+  expect(groups[1]?.top).toBeCloseTo(2 + 4.5 + 6.1);
 });
 
 it("scrolls no further than needed, and draws only around what is in sight", () => {
@@ -23,6 +24,6 @@ it("scrolls no further than needed, and draws only around what is in sight", () 
   const top = scrollTopShowing(groups, 500, { top: 0, height });
   const drawn = groups.flatMap((group) => rowsInSight(group, { top, height }));
   const target = drawn.find(({ index }) => index === 500)!;
-  expect(target.top + target.height).toBeCloseTo(top + height);
+  expect(groups[1]!.top + target.top + target.height).toBeCloseTo(top + height);
   expect(drawn.length).toBeLessThan(20);
 });

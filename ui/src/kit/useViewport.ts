@@ -1,8 +1,8 @@
 import { useCallback, useLayoutEffect, useRef, useState } from "react";
-import type { Span } from "./listLayout";
+import type { Span } from "./rowLayout";
 
-function remInPixels(): number {
-  return parseFloat(getComputedStyle(document.documentElement).fontSize);
+export function remInPixels(): number {
+  return parseFloat(getComputedStyle(document.documentElement).fontSize) || 15;
 }
 
 function measure(element: HTMLElement): Span {
