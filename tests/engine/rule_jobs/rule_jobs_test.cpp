@@ -202,6 +202,24 @@ TEST_F(RuleJob, RefusesToApplyWhenTheInboxWasRenumberedDuringTheScan) {
   EXPECT_THAT(relay.take_commands("UID STORE"), IsEmpty());
 }
 
+TEST_F(RuleJob, TellsHowAServerWithoutExtensionsMoves) {
+  NewAccount basic = servers.account();
+  basic.imap.port = servers.port("IMAP_BASIC_TLS_PORT");
+  const std::string basic_id = program.seed_account(basic);
+  ImapClient basic_client(servers, Servers::kUser, "IMAP_BASIC_TLS_PORT");
+  basic_client.append("INBOX", {mail("m"), mail("x")});
+  basic_client.command("SELECT INBOX");
+  basic_client.command("STORE 2 +FLAGS (\\Deleted)");
+  save({rule("file", subject_has("m"), {action("archive")}, {{"accounts", {basic_id}}})});
+
+  scan();
+  const Json report = apply();
+  EXPECT_EQ(message_counts(report), (Json{1, 1, 0, 0}));
+  EXPECT_THAT(report["notes"].get<std::vector<std::string>>(),
+              testing::IsSupersetOf({StartsWith("Ce serveur ne propose pas MOVE"), StartsWith("Le serveur retirera")}));
+  EXPECT_THAT(basic_client.search("Archive"), SizeIs(1));
+}
+
 TEST_F(RuleJob, RefusesWhatCannotBeStartedOrApplied) {
   save({rule("gone", subject_has("m"), {action("trash")}, {{"accounts", {"removed"}}}),
         rule("flag", subject_has("m"), {action("addFlag")})});
