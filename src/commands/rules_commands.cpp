@@ -38,6 +38,7 @@ Result<std::vector<AccountRulesStatus>> rules_status(const Call& call) {
   VELMOR_TRY(const auto rules, call.engine.rules.load_rules());
   VELMOR_TRY(const auto accounts, call.engine.accounts.accounts_snapshot());
   std::vector<AccountRulesStatus> statuses;
+  statuses.reserve(accounts.size());
   for (const AccountConfig& account : accounts) {
     statuses.push_back({.account_id = account.id,
                         .read_only = account.read_only,

@@ -1,6 +1,7 @@
 #include "engine/rules/rule.hpp"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/errors.hpp"
 
@@ -50,9 +51,11 @@ Result<Rule> find_rule(std::span<const Rule> rules, std::string_view id) {
   return *found;
 }
 
-std::vector<RuleAction> order_rule_actions(std::vector<RuleAction> actions) {
-  std::ranges::stable_partition(actions, [](const RuleAction& action) { return !is_move(action.type); });
-  return actions;
+std::vector<RuleAction> order_rule_actions(std::span<const RuleAction> actions) {
+  std::vector<RuleAction> ordered;
+  std::ranges::remove_copy_if(actions, std::back_inserter(ordered), is_move, &RuleAction::type);
+  std::ranges::copy_if(actions, std::back_inserter(ordered), is_move, &RuleAction::type);
+  return ordered;
 }
 
 }  // namespace velmor

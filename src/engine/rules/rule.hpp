@@ -135,6 +135,6 @@ RuleList active_rules(RuleList rules, std::string_view account_id);
 Result<Rule> find_rule(std::span<const Rule> rules, std::string_view id);
 
 /// The order of execution: the move comes last, since it takes the message away from the other actions.
-std::vector<RuleAction> order_rule_actions(std::vector<RuleAction> actions);
+std::vector<RuleAction> order_rule_actions(std::span<const RuleAction> actions);
 
 }  // namespace velmor

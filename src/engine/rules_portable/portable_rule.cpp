@@ -79,6 +79,7 @@ Result<PortableRule, std::string> rule_to_portable(const Rule& rule, const Folde
 
 Rule portable_to_rule(const PortableRule& rule, std::string id, const std::string& folder_path) {
   std::vector<RuleAction> actions;
+  actions.reserve(rule.actions.size());
   for (const PortableAction& action : rule.actions) {
     actions.push_back({action.type, action.type == ActionType::MoveTo ? folder_path : ""});
   }
