@@ -56,10 +56,13 @@ it("keeps the cache of an account that fails, and names the account in each erro
   expect(davErrors.get()).toEqual(["A : Hors ligne.", "B : Carnet : refusé"]);
 });
 
-it("goes on deleting after a failure, then refreshes", async () => {
-  vi.spyOn(api, "davSync").mockResolvedValue(snapshot("after"));
+it("goes on deleting after a failure, then refreshes the week that is on show by then", async () => {
+  vi.spyOn(api, "davSync").mockImplementation((_, start) => Promise.resolve(snapshot(`synced ${start}`)));
   vi.spyOn(api, "davDeleteEvent").mockRejectedValueOnce({ message: "Modifié ailleurs." }).mockResolvedValue(null);
   const events = ["1", "2", "3"].map((resourceId) => ({ accountId: "a", calendarId: "c", resourceId, etag: "e" }));
-  expect(await deleteEvents(events, { start: "", end: "" })).toEqual({ deleted: 2, errors: ["Modifié ailleurs."] });
-  expect(shown("a")).toBe("after");
+  await refreshDav("calendar", "week 1", "");
+  const deletion = deleteEvents(events);
+  await refreshDav("calendar", "week 2", "");
+  expect(await deletion).toEqual({ deleted: 2, errors: ["Modifié ailleurs."] });
+  expect(vi.mocked(api.davSync).mock.calls.map(([, start]) => start)).toEqual(["week 1", "week 2", "week 2"]);
 });

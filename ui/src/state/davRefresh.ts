@@ -4,6 +4,12 @@ import { accountState, currentAccounts } from "./accounts";
 
 export type DavKind = "calendar" | "contact" | "both";
 
+/** The period on show, as ISO texts. */
+export interface Period {
+  start: string;
+  end: string;
+}
+
 /** The last snapshot of each account, by account id. */
 export const davSnapshots = createStore<ReadonlyMap<string, DavSnapshot>>(new Map());
 export const davErrors = createStore<string[]>([]);
@@ -13,6 +19,7 @@ export const davRefreshesRunning = createStore(0);
 let lastRequest = 0;
 let requestOfErrors = 0;
 const requestShown = new Map<string, number>();
+let calendarPeriod: Period | null = null;
 
 function showSnapshot(request: number, accountId: string, snapshot: DavSnapshot): void {
   if (request < (requestShown.get(accountId) ?? 0)) return;
@@ -43,6 +50,7 @@ function errorLine(accountId: string, text: string): string {
 /** Shows the cached calendars and contacts for a period (ISO texts), then the server's. Failures become error lines. */
 export async function refreshDav(kind: DavKind, start: string, end: string): Promise<void> {
   if (accountState.get().status !== "loaded") return;
+  if (kind !== "contact") calendarPeriod = { start, end };
   const request = ++lastRequest;
   const accounts = currentAccounts().filter((account) => isConcerned(account, kind));
   dropRemovedAccounts();
@@ -66,4 +74,9 @@ export async function refreshDav(kind: DavKind, start: string, end: string): Pro
   await Promise.all(accounts.map(showCached));
   showErrors(request, (await Promise.all(accounts.map(synchronise))).flat());
   davRefreshesRunning.update((count) => count - 1);
+}
+
+/** Refreshes the period last asked for, which may have changed while a write was running. */
+export async function refreshCalendars(): Promise<void> {
+  if (calendarPeriod) await refreshDav("calendar", calendarPeriod.start, calendarPeriod.end);
 }

@@ -1,13 +1,7 @@
 import { api, type DavContactWrite, type DavEventWrite, errorText } from "../bridge";
-import { refreshDav } from "./davRefresh";
+import { refreshCalendars, refreshDav } from "./davRefresh";
 
 const DAY_MS = 86_400_000;
-
-/** The period on show, as ISO texts. */
-export interface Period {
-  start: string;
-  end: string;
-}
 
 export interface DeletionOutcome {
   deleted: number;
@@ -29,19 +23,16 @@ async function deleteInTurn<Item>(
   return { deleted: items.length - errors.length, errors };
 }
 
-export async function saveEvent(accountId: string, event: DavEventWrite, { start, end }: Period): Promise<void> {
+export async function saveEvent(accountId: string, event: DavEventWrite): Promise<void> {
   await api.davSaveEvent(accountId, event);
-  await refreshDav("calendar", start, end);
+  await refreshCalendars();
 }
 
-export async function deleteEvents(
-  events: readonly (Resource & { calendarId: string })[],
-  { start, end }: Period,
-): Promise<DeletionOutcome> {
+export async function deleteEvents(events: readonly (Resource & { calendarId: string })[]): Promise<DeletionOutcome> {
   const outcome = await deleteInTurn(events, ({ accountId, calendarId, resourceId, etag }) =>
     api.davDeleteEvent(accountId, calendarId, resourceId, etag),
   );
-  await refreshDav("calendar", start, end);
+  await refreshCalendars();
   return outcome;
 }
 
