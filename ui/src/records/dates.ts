@@ -14,6 +14,12 @@ export const weekdayText = frenchFormat({ weekday: "long" });
 export const shortDateText = frenchFormat({});
 /** "3 février 2026" */
 export const longDateText = frenchFormat({ day: "numeric", month: "long", year: "numeric" });
+/** "3 février" */
+export const longDayAndMonthText = frenchFormat({ day: "numeric", month: "long" });
+/** "février 2026" */
+export const monthText = frenchFormat({ month: "long", year: "numeric" });
+/** "mardi 3 février 2026" */
+export const weekdayAndDateText = frenchFormat({ weekday: "long", day: "numeric", month: "long", year: "numeric" });
 /** "3 févr., 09:05" */
 export const dayAndClockText = frenchFormat({ day: "numeric", month: "short", hour: "2-digit", minute: "2-digit" });
 

@@ -1,0 +1,12 @@
+// The agenda view, and what the dashboard reuses of it. Components are lazy, to stay out of the first script.
+import { lazyComponent } from "../kit";
+
+export { calendarVisibility, isCalendarShown } from "./events/calendars";
+export { startTime, timeRange } from "./events/eventTexts";
+export { type ShownEvent, shownEvents } from "./events/shownEvents";
+export { NO_WRITABLE_CALENDAR, useEventEditing } from "./events/useEventEditing";
+export { addDays, DAY_NAMES, dayKey, isoWeek, isWeekend, periodOf, weekDays, weekRangeLabel } from "./time/days";
+export { byStart, firstDay, lastDay } from "./time/occurrences";
+
+export const EventDetails = lazyComponent(() => import("./panels/EventDetails").then((module) => module.EventDetails));
+export const EventEditor = lazyComponent(() => import("./panels/EventEditor").then((module) => module.EventEditor));
