@@ -1,4 +1,5 @@
 import type { Contact } from "./contacts";
+import { searchText } from "./searchText";
 
 type Named = Pick<Contact, "firstName" | "lastName" | "displayName">;
 
@@ -21,6 +22,22 @@ const SILENT_TYPES = ["", "internet", "pref", "voice"];
 /** "DURAND Claire" */
 export function listName({ firstName, lastName, displayName }: Named): string {
   return `${lastName.trim().toUpperCase()} ${firstName.trim()}`.trim() || displayName.trim();
+}
+
+/** The letter under which a list files the contact. */
+export function indexLetter(contact: Named): string {
+  const [first = ""] = listName(contact);
+  return searchText(first).toUpperCase();
+}
+
+/** "Principale · Collège des Trois-Tilleuls" */
+export function positionText({ title, organization }: Pick<Contact, "title" | "organization">): string {
+  return [title, organization].filter(Boolean).join(" · ");
+}
+
+/** The order of address books and of groups. */
+export function compareByName(left: { name: string }, right: { name: string }): number {
+  return left.name.localeCompare(right.name, "fr-FR");
 }
 
 function sortKey({ firstName, lastName, displayName }: Named): [string, string] {

@@ -6,6 +6,7 @@ export * from "./avatars";
 export * from "./boxes";
 export * from "./contactNames";
 export * from "./contacts";
+export * from "./contactSearch";
 export * from "./dates";
 export * from "./folderRow";
 export * from "./labels";

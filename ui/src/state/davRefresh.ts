@@ -10,6 +10,9 @@ export interface Period {
   end: string;
 }
 
+/** How often a view asks the servers again while it is shown. */
+export const DAV_REFRESH_INTERVAL_MS = 300_000;
+
 /** The last snapshot of each account, by account id. */
 export const davSnapshots = createStore<ReadonlyMap<string, DavSnapshot>>(new Map());
 export const davErrors = createStore<string[]>([]);
