@@ -4,30 +4,20 @@
 #include <utility>
 #include <vector>
 
+#include <fmt/core.h>
+
+#include "base/json_split.hpp"
+
 namespace velmor {
 namespace {
 
 // Spares the copies of a growing text. Pages that stay unused cost nothing.
 constexpr std::size_t kAmpleRowSize = 640;
 
-/// The file holds the rows as an array, which is read straight into the tree.
-struct StoredRows {
-  std::map<Uid, MessageSummary> by_uid;
-};
-
-json::Status read_json(json::Value value, StoredRows& rows) {
-  if (value.kind() != json::Kind::Array) return fail(json::invalid_type(value, "a sequence"));
-  for (const json::Value item : value.items()) {
-    VELMOR_TRY(auto row, json::read<MessageSummary>(item));
-    rows.by_uid.insert_or_assign(rows.by_uid.end(), Uid{row.uid}, std::move(row));
-  }
-  return {};
-}
-
 struct StoredCache {
   std::optional<std::uint32_t> uid_validity;
   std::uint32_t present = 0;
-  StoredRows messages;
+  SummaryList messages;
 
   static void fields(auto& self, auto&& field) {
     field("uidValidity", self.uid_validity);
@@ -35,6 +25,18 @@ struct StoredCache {
     field("messages", self.messages, json::Presence::Defaulted);
   }
 };
+
+Result<FolderCache, json::Error> read_folder_cache(std::string_view content) {
+  const auto split = json::split_array_member(content, "messages");
+  VELMOR_TRY(auto stored, json::parse<StoredCache>(split.rest));
+  FolderCache cache{.uid_validity = stored.uid_validity, .present = stored.present, .messages = {}};
+  cache.file(std::move(stored.messages));
+  for (const std::string_view run : split.runs) {
+    VELMOR_TRY(auto rows, json::parse<SummaryList>(fmt::format("[{}]", run)));
+    cache.file(std::move(rows));
+  }
+  return cache;
+}
 
 /// A row behind its sort key, which spares the sort a visit to the row.
 using DatedRow = std::pair<std::string_view, const MessageSummary*>;
@@ -64,7 +66,9 @@ void FolderCache::reconcile(const FlagSync& snapshot) {
 }
 
 void FolderCache::file(SummaryList summaries) {
-  for (MessageSummary& summary : summaries) messages.insert_or_assign(Uid{summary.uid}, std::move(summary));
+  for (MessageSummary& summary : summaries) {
+    messages.insert_or_assign(messages.end(), Uid{summary.uid}, std::move(summary));
+  }
 }
 
 void FolderCache::remove(UidSpan uids) {
@@ -72,11 +76,7 @@ void FolderCache::remove(UidSpan uids) {
   present -= static_cast<std::uint32_t>(std::min<std::size_t>(present, uids.size()));
 }
 
-FolderCache parse_folder_cache(std::string_view content) {
-  auto stored = json::parse<StoredCache>(content);
-  if (!stored) return {};
-  return {stored->uid_validity, stored->present, std::move(stored->messages.by_uid)};
-}
+FolderCache parse_folder_cache(std::string_view content) { return read_folder_cache(content).value_or(FolderCache{}); }
 
 std::string serialize_folder_cache(const FolderCache& cache) {
   json::Writer out;

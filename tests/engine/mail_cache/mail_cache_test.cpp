@@ -93,6 +93,22 @@ TEST(FolderCacheFile, IsReadWholeOrNotAtAll) {
   EXPECT_THAT(parse_folder_cache(file.dump()).messages, testing::IsEmpty());
 }
 
+TEST(FolderCacheFile, IsReadTheSameWhateverItsSizeAndLayout) {
+  FolderCache cache{.uid_validity = 7, .present = 5, .messages = {}};
+  for (Uid uid = 1; uid <= 500; ++uid) cache.file({row(uid, R"(]},{"uid":\"messages":[\)")});
+  const std::string file = serialize_folder_cache(cache);
+  const std::string members = file.substr(1);
+  for (const std::string& same :
+       {file, Json::parse(file).dump(2), R"({"a":{"messages":[1]},"\"messages":[1],)" + members}) {
+    EXPECT_TRUE(parse_folder_cache(same).messages == cache.messages) << same.substr(0, 50);
+  }
+  const std::string unclosed = file.substr(0, file.size() - 2);
+  for (const std::string& damaged :
+       {unclosed, unclosed + ",]}", unclosed + "}}", unclosed + R"(,{"a)", R"({"messages":[],)" + members}) {
+    EXPECT_EQ(parse_folder_cache(damaged).uid_validity, std::nullopt);
+  }
+}
+
 TEST(FolderView, ListsRowsByDateTextThenByUid) {
   FolderCache cache{.uid_validity = 7, .present = 5, .messages = {}};
   cache.file(
