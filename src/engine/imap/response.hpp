@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -85,7 +86,7 @@ using Response = std::variant<OtherResponse, StatusResponse, ContinuationRequest
 /// Makes a handler of all responses from a handler of one kind.
 template <typename Kind, typename Handler>
 auto on(Handler handler) {
-  return [handler](const Response& response) {
+  return [handler = std::move(handler)](const Response& response) {
     if (const auto* wanted = std::get_if<Kind>(&response)) handler(*wanted);
   };
 }
