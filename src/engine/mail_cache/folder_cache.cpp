@@ -1,6 +1,7 @@
 #include "engine/mail_cache/folder_cache.hpp"
 
 #include <algorithm>
+#include <compare>
 #include <utility>
 #include <vector>
 
@@ -45,7 +46,10 @@ std::vector<DatedRow> rows_by_date(const FolderCache& cache) {
   std::vector<DatedRow> rows;
   rows.reserve(cache.messages.size());
   for (const auto& [uid, row] : cache.messages) rows.emplace_back(row.date, &row);
-  std::ranges::stable_sort(rows, std::ranges::greater(), &DatedRow::first);
+  std::ranges::sort(rows, [](const DatedRow& left, const DatedRow& right) {
+    const auto order = left.first <=> right.first;
+    return std::is_eq(order) ? left.second->uid < right.second->uid : std::is_gt(order);
+  });
   return rows;
 }
 
