@@ -79,7 +79,9 @@ TEST_F(FolderSyncTest, HistorySurvivesAChangeOfUidValidity) {
   other.command("CREATE A");
   other.append("A", numbered_messages(250));
   const auto recreate = [&] {
-    other.command("RENAME A B");
+    // Dovecot may reset a folder again when a session still had its namesake open.
+    program.engine().imap_pool.retire_session(account_id);
+    other.command("DELETE A");
     other.command("CREATE A");
     other.append("A", std::vector<std::string>(210, "Subject: new\r\n\r\n"));
   };
