@@ -8,5 +8,6 @@ export { NO_WRITABLE_CALENDAR, useEventEditing } from "./events/useEventEditing"
 export { addDays, DAY_NAMES, dayKey, isoWeek, isWeekend, periodOf, weekDays, weekRangeLabel } from "./time/days";
 export { byStart, firstDay, lastDay } from "./time/occurrences";
 
+export const AgendaView = lazyComponent(() => import("./view/AgendaView").then((module) => module.AgendaView));
 export const EventDetails = lazyComponent(() => import("./panels/EventDetails").then((module) => module.EventDetails));
 export const EventEditor = lazyComponent(() => import("./panels/EventEditor").then((module) => module.EventEditor));

@@ -1,5 +1,6 @@
 import { CalendarDays, LayoutDashboard, type LucideIcon, Mail, Settings, Users } from "lucide-react";
 import type { ComponentType } from "react";
+import { AgendaView } from "../agenda";
 import { ContactsView } from "../contacts";
 import { SettingsView } from "../settings";
 import type { ViewId } from "../state";
@@ -23,6 +24,7 @@ export const VIEW_ENTRIES: ViewEntry[] = [
 /** Only the messages view comes with the first script; the others go through `lazyComponent`. */
 export const VIEW_COMPONENTS: Partial<Record<ViewId, ComponentType>> = {
   messages: MessagesPage,
+  agenda: AgendaView,
   contacts: ContactsView,
   settings: SettingsView,
 };

@@ -1,0 +1,44 @@
+import { Layers } from "lucide-react";
+import { useAppearance } from "../../appearance";
+import { clamp, classes } from "../../kit";
+import { startTime, timeRange } from "../events/eventTexts";
+import type { ShownEvent } from "../events/shownEvents";
+import type { PlacedEvent } from "../time/layout";
+import type { Agenda } from "../view/useAgenda";
+import styles from "./EventBlock.module.css";
+import { EventButton } from "./EventButton";
+import { linesIn, slotBox } from "./geometry";
+
+// The pixels that a block needs for its second and third lines.
+const HEIGHT_FOR_TIME = 36;
+const HEIGHT_FOR_CALENDARS = 50;
+
+/** A timed event of the week, which says as much as its size allows. */
+export function EventBlock({ agenda, placed }: { agenda: Agenda; placed: PlacedEvent<ShownEvent> }) {
+  const { displayLevel } = useAppearance();
+  const box = slotBox(placed, displayLevel);
+  const { event } = placed;
+  const alone = placed.columns === 1;
+  const showsTime = box.height >= HEIGHT_FOR_TIME;
+  const showsCalendars = box.height >= HEIGHT_FOR_CALENDARS && event.alsoIn.length > 0;
+  const compact = !alone || !showsTime;
+  const lines = linesIn(box.height, displayLevel) - Number(showsCalendars);
+  const titleLines = clamp(lines - Number(showsTime), 1, compact ? 2 : 3);
+  return (
+    <EventButton agenda={agenda} event={event} className={classes(styles.block, compact && styles.compact)} style={box}>
+      <span className={styles.title} style={{ WebkitLineClamp: titleLines }}>
+        {event.title}
+      </span>
+      {showsTime && (
+        <span className={styles.detail} style={{ WebkitLineClamp: Math.max(lines - titleLines, 1) }}>
+          {alone ? [timeRange(event), event.location].filter(Boolean).join(" · ") : startTime(event)}
+        </span>
+      )}
+      {showsCalendars && (
+        <span className={styles.detail}>
+          <Layers size="0.85em" /> {event.alsoIn.length + 1} agendas
+        </span>
+      )}
+    </EventButton>
+  );
+}
