@@ -35,16 +35,16 @@ export function ContactEditor({ visit, form }: { visit: ContactsVisit; form: Con
         <Field label="Nom affiché" className={styles.wide}>
           <TextInput required={!fullName(form)} placeholder={fullName(form)} {...bind("displayName")} />
         </Field>
-        <Field label="Organisation">
+        <Field label="Organisation" className={styles.long}>
           <TextInput {...bind("organization")} />
         </Field>
-        <Field label="Fonction">
+        <Field label="Fonction" className={styles.long}>
           <TextInput {...bind("title")} />
         </Field>
-        <Field label="Adresses (une par ligne)" className={styles.list}>
+        <Field label="Adresses (une par ligne)" className={styles.long}>
           <TextArea rows={3} spellCheck={false} {...bind("emails")} />
         </Field>
-        <Field label="Téléphones (un par ligne)" className={styles.list}>
+        <Field label="Téléphones (un par ligne)" className={styles.long}>
           <TextArea rows={3} spellCheck={false} {...bind("phones")} />
         </Field>
         <Field label="Note" className={styles.wide}>
