@@ -1,5 +1,6 @@
 // The agenda view, and what the dashboard reuses of it. Components are lazy, to stay out of the first script.
-import { lazyComponent } from "../kit";
+import { classes, lazyComponent } from "../kit";
+import tint from "./events/tint.module.css";
 
 export { calendarVisibility, isCalendarShown } from "./events/calendars";
 export { startTime, timeRange } from "./events/eventTexts";
@@ -7,6 +8,9 @@ export { type ShownEvent, shownEvents } from "./events/shownEvents";
 export { NO_WRITABLE_CALENDAR, useEventEditing } from "./events/useEventEditing";
 export { addDays, DAY_NAMES, dayKey, isoWeek, isWeekend, periodOf, weekDays, weekRangeLabel } from "./time/days";
 export { byStart, firstDay, lastDay } from "./time/occurrences";
+
+/** The class that turns an event's `colours` into the `--tint-…` variables of either scheme. */
+export const tinted = classes(tint.tinted);
 
 export const AgendaView = lazyComponent(() => import("./view/AgendaView").then((module) => module.AgendaView));
 export const EventDetails = lazyComponent(() => import("./panels/EventDetails").then((module) => module.EventDetails));

@@ -52,7 +52,9 @@ export function AppShell() {
     <div className={styles.shell}>
       <div className={styles.titleBar} data-drag-region />
       <Rail />
-      <main className={styles.view}>{View && <View />}</main>
+      <main className={styles.view}>
+        <View />
+      </main>
       <UnsavedChangesDialog />
       <Toast />
     </div>

@@ -2,6 +2,7 @@ import { CalendarDays, LayoutDashboard, type LucideIcon, Mail, Settings, Users }
 import type { ComponentType } from "react";
 import { AgendaView } from "../agenda";
 import { ContactsView } from "../contacts";
+import { DashboardView } from "../dashboard";
 import { SettingsView } from "../settings";
 import type { ViewId } from "../state";
 import { MessagesPage } from "./MessagesPage";
@@ -22,7 +23,8 @@ export const VIEW_ENTRIES: ViewEntry[] = [
 ];
 
 /** Only the messages view comes with the first script; the others go through `lazyComponent`. */
-export const VIEW_COMPONENTS: Partial<Record<ViewId, ComponentType>> = {
+export const VIEW_COMPONENTS: Record<ViewId, ComponentType> = {
+  dashboard: DashboardView,
   messages: MessagesPage,
   agenda: AgendaView,
   contacts: ContactsView,

@@ -1,0 +1,3 @@
+import { lazyComponent } from "../kit";
+
+export const DashboardView = lazyComponent(() => import("./DashboardView").then((module) => module.DashboardView));
