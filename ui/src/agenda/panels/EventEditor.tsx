@@ -4,6 +4,7 @@ import { calendarDisplayName } from "../events/calendars";
 import { type EventForm, withAllDay } from "../events/eventForm";
 import type { EventEditing } from "../events/useEventEditing";
 import styles from "./EventEditor.module.css";
+import { MomentInput } from "./MomentInput";
 import { SidePanel } from "./SidePanel";
 
 function Fields({ form, editing }: { form: EventForm; editing: EventEditing }) {
@@ -15,10 +16,6 @@ function Fields({ form, editing }: { form: EventForm; editing: EventEditing }) {
     value: id,
     label: calendarDisplayName(name, shared),
   }));
-  // Without a maximum, the field takes years of six digits.
-  const moment = form.allDay
-    ? { type: "date", max: "9999-12-30" }
-    : { type: "datetime-local", max: "9999-12-30T23:59" };
   return (
     <fieldset className={styles.fields} disabled={editing.saving}>
       <Field label="Agenda">
@@ -33,10 +30,10 @@ function Fields({ form, editing }: { form: EventForm; editing: EventEditing }) {
         onChange={(allDay) => editing.setForm(withAllDay(form, allDay))}
       />
       <Field label="Début">
-        <TextInput key={moment.type} className={styles.moment} required {...moment} {...bind("start")} />
+        <MomentInput allDay={form.allDay} {...bind("start")} />
       </Field>
       <Field label="Fin">
-        <TextInput key={moment.type} className={styles.moment} required {...moment} {...bind("end")} />
+        <MomentInput allDay={form.allDay} {...bind("end")} />
       </Field>
       <Field label="Lieu">
         <TextInput maxLength={2048} {...bind("location")} />
