@@ -105,6 +105,8 @@ test("a read-only calendar cannot be edited, and a deletion of everything spares
   await main.press(Key.ESCAPE);
 
   await main.press(Key.CONTROL, "a");
+  await main.click(button("Copier les informations"));
+  await main.find(text("Informations copiées."));
   await main.click(button("Supprimer"));
   await main.find(text("1 événement d’un agenda en lecture seule sera ignoré."));
   await main.click(button("Supprimer", dialog));
