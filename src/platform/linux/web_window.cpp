@@ -11,6 +11,16 @@ namespace {
 
 GdkRGBA opaque(Colour colour) { return {colour.red / 255.0, colour.green / 255.0, colour.blue / 255.0, 1.0}; }
 
+/// Without a compositor, GTK is asked to repaint what another window uncovers, and when the page is drawn through
+/// OpenGL it leaves that part blank. A repaint of the whole window is drawn right.
+void repaint_as_a_whole(GtkWidget* frame) {
+  gdk_window_set_invalidate_handler(gtk_widget_get_window(frame), [](GdkWindow* surface, cairo_region_t* damaged) {
+    if (gdk_screen_is_composited(gdk_window_get_screen(surface)) != FALSE) return;
+    const cairo_rectangle_int_t whole{0, 0, gdk_window_get_width(surface), gdk_window_get_height(surface)};
+    cairo_region_union_rectangle(damaged, &whole);
+  });
+}
+
 }  // namespace
 
 WebWindow::WebWindow(GtkApplication* application, WebKitWebView* view, const WindowOptions& options,
@@ -33,6 +43,7 @@ WebWindow::WebWindow(GtkApplication* application, WebKitWebView* view, const Win
   gtk_window_set_default_size(frame_, options.size.width, options.size.height);
   gtk_window_set_position(frame_, GTK_WIN_POS_CENTER);
   gtk_widget_show_all(GTK_WIDGET(frame_));
+  repaint_as_a_whole(GTK_WIDGET(frame_));
   gtk_widget_grab_focus(GTK_WIDGET(view_));
 }
 
