@@ -20,7 +20,7 @@ function desktopEnvironment(): Environment {
 
 const interrupted = new Promise((done) => ["SIGINT", "SIGTERM", "SIGHUP"].forEach((name) => process.on(name, done)));
 
-const world = await World.start(demo.users);
+const world = await World.start(demo);
 try {
   await demo.prepare(world);
   console.log(`The demo's address is ${demo.users[0]}: mail sent to it arrives, and none leaves this machine.`);

@@ -2,14 +2,12 @@ import { Builder, type WebDriver } from "selenium-webdriver";
 import { Display } from "./display";
 import { Page } from "./page";
 import { Background, type Environment, reservePort, waitForListener } from "./processes";
-import type { Users } from "./servers";
 import { waitFor } from "./waiting";
-import { EXECUTABLE, World } from "./world";
+import { EXECUTABLE, World, type WorldOptions } from "./world";
 
-export interface AppOptions {
+export interface AppOptions extends WorldOptions {
   /** Fills the servers and the profile before the first launch. The default only registers the account. */
   prepare?: (world: World) => Promise<void>;
-  users?: Users;
   /** The desktop's colour scheme. `Profile.setColourScheme` changes it later. */
   scheme?: "light" | "dark";
 }
@@ -57,7 +55,7 @@ export class App {
   }
 
   async start(): Promise<void> {
-    this.ownWorld = await World.start(this.options.users);
+    this.ownWorld = await World.start(this.options);
     this.ownDisplay = await Display.start(this.world.profile.home);
     await this.world.profile.setColourScheme(this.options.scheme ?? "light");
     await (this.options.prepare?.(this.world) ?? this.world.registerAccount());

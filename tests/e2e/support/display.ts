@@ -8,9 +8,11 @@ export class Display {
     private readonly processes: Background[],
   ) {}
 
-  static async start(home: string): Promise<Display> {
+  /** `serverOptions` are further options of Xvfb. */
+  static async start(home: string, serverOptions: string[] = []): Promise<Display> {
     const base = { PATH: process.env.PATH ?? "", HOME: home, LANG: "C.UTF-8" };
-    const server = new Background("Xvfb -displayfd 1 -screen 0 1920x1200x24 -nolisten tcp -noreset".split(" "), base);
+    const command = "Xvfb -displayfd 1 -screen 0 1920x1200x24 -nolisten tcp -noreset".split(" ");
+    const server = new Background([...command, ...serverOptions], base);
     const env = { ...base, DISPLAY: `:${await server.firstLine()}` };
     const display = new Display(env, [new Background(["openbox", "--sm-disable"], env), server]);
     await waitFor("the window manager", () => display.xdotool("get_num_desktops"));

@@ -9,6 +9,9 @@ const SCRIPT = join(REPOSITORY, "tests/support/servers.sh");
 /** The account's own address, then a colleague's. */
 export type Users = readonly [string, string];
 
+/** Maildir is easy to look into; mdbox stays quick with large folders. */
+export type MailStorage = "maildir" | "mdbox";
+
 export interface SentMessage {
   recipients: string[];
   /** As it came over the wire. */
@@ -23,11 +26,13 @@ export class Servers {
   constructor(
     private readonly folder: string,
     readonly users: Users,
+    private readonly storage: MailStorage,
   ) {}
 
   /** After a stop, they come back on the same ports with the same data. */
   async start(): Promise<void> {
     const options = ["--owner", `${process.pid}`, "--users", this.users.join(" "), "--any-recipient"];
+    if (this.storage === "mdbox") options.push("--mdbox");
     const lines = (await run([SCRIPT, "start", this.folder, ...options])).trim().split("\n");
     this.settings = new Map(lines.map((line) => line.split("=") as [string, string]));
     this.ca = await readFile(this.setting("CA_FILE"), "utf8");

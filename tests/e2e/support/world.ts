@@ -2,11 +2,16 @@ import { chmod, mkdtemp, rm } from "node:fs/promises";
 import { join, resolve } from "node:path";
 import { type Environment, REPOSITORY } from "./processes";
 import { Profile } from "./profile";
-import { Servers, type Users } from "./servers";
+import { type MailStorage, Servers, type Users } from "./servers";
 
 export const EXECUTABLE = resolve(REPOSITORY, process.env.VELMOR_EXECUTABLE ?? "build/release/velmor");
 
 export const ACCOUNT_ID = "acc-1";
+
+export interface WorldOptions {
+  users?: Users;
+  storage?: MailStorage;
+}
 
 /** Everything around the program but a display: a user's profile and the servers, in one temporary folder. */
 export class World {
@@ -15,15 +20,15 @@ export class World {
 
   private constructor(
     readonly folder: string,
-    users: Users,
+    { users = ["alice@test.invalid", "bob@test.invalid"], storage = "maildir" }: WorldOptions,
   ) {
     this.profile = new Profile(join(folder, "home"));
-    this.servers = new Servers(join(folder, "servers"), users);
+    this.servers = new Servers(join(folder, "servers"), users, storage);
   }
 
-  static async start(users: Users = ["alice@test.invalid", "bob@test.invalid"]): Promise<World> {
+  static async start(options: WorldOptions = {}): Promise<World> {
     // Not TMPDIR: sockets need a short path, and under root the servers' user must be able to reach it.
-    const world = new World(await mkdtemp("/tmp/velmor-"), users);
+    const world = new World(await mkdtemp("/tmp/velmor-"), options);
     await chmod(world.folder, 0o711);
     await Promise.all([world.profile.start(), world.servers.start()]);
     return world;

@@ -1,0 +1,35 @@
+import { availableParallelism, cpus, loadavg } from "node:os";
+import { calendarSync, oldSeries } from "./rows/calendars";
+import { keyPresses } from "./rows/keys";
+import { launch, memory } from "./rows/launch";
+import { cachedFolder, history } from "./rows/mailCache";
+import { rules } from "./rows/rules";
+import { sanitizer } from "./rows/sanitizer";
+import { type Figure, tableOf } from "./support/figures";
+
+const BENCHMARKS: Record<string, () => Promise<Figure[]>> = {
+  history,
+  cached: cachedFolder,
+  sanitizer,
+  rules,
+  dav: calendarSync,
+  series: oldSeries,
+  launch,
+  memory,
+  keys: keyPresses,
+};
+
+const names = process.argv.slice(2);
+if (names.some((name) => !Object.hasOwn(BENCHMARKS, name))) {
+  console.error(`usage: scripts/bench [${Object.keys(BENCHMARKS).join(" | ")}]...`);
+  process.exit(2);
+}
+
+const machine = `${cpus()[0]?.model}, ${availableParallelism()} cores, load ${loadavg()[0]?.toFixed(1)} at the start`;
+const figures = [];
+for (const [name, measure] of Object.entries(BENCHMARKS)) {
+  if (names.length > 0 && !names.includes(name)) continue;
+  console.error(`[${process.uptime().toFixed(0)} s] ${name}`);
+  figures.push(...(await measure()));
+}
+console.log(`${machine}; Node.js ${process.versions.node}; ${process.uptime().toFixed(0)} s\n\n${tableOf(figures)}`);

@@ -1,0 +1,97 @@
+import assert from "node:assert/strict";
+import { readdir, readFile } from "node:fs/promises";
+import { join } from "node:path";
+import type { World } from "../../tests/e2e/support";
+import type { CachedFolderView } from "../../ui/src/bridge";
+import { Core } from "../support/core";
+import { type Figure, median, medians, millisecondsOf } from "../support/figures";
+import { downloadHistory } from "../support/history";
+import { fill } from "../support/messages";
+import { withWorld } from "../support/programs";
+import { Replay } from "../support/replay";
+
+const SIZE = 50_000;
+
+async function listInbox(core: Core): Promise<number> {
+  const { answer, milliseconds } = await core.call<CachedFolderView>("mail_cached", { folder: "INBOX" });
+  assert.equal(answer.messages.length, SIZE);
+  return milliseconds;
+}
+
+async function recordHistory(world: World): Promise<Replay> {
+  const replay = new Replay(world.servers, "IMAP_TLS_PORT");
+  await replay.record(async (port, begin) => {
+    const account = world.servers.account();
+    const core = await Core.start(world, { ...account, imap: { ...account.imap, port } });
+    begin();
+    await downloadHistory(core, SIZE);
+    await core.stop();
+  });
+  return replay;
+}
+
+export const history = () =>
+  withWorld(async (world): Promise<Figure[]> => {
+    const mailbox = world.servers.mailbox();
+    await Promise.all([fill(mailbox, SIZE), fill(mailbox, 2 * SIZE, { folder: "Archive" })]);
+    const replay = await recordHistory(world);
+
+    const peaks: number[] = [];
+    const { discarded, single, double } = await medians(5, {
+      discarded: () => millisecondsOf(() => replay.playImap()),
+      single: async () => {
+        const core = await Core.start(world);
+        const milliseconds = await downloadHistory(core, SIZE);
+        await listInbox(core);
+        peaks.push(await core.peakMemory());
+        await core.stop();
+        return milliseconds;
+      },
+      double: async () => {
+        const core = await Core.start(world);
+        return downloadHistory(core, 2 * SIZE, "Archive").finally(() => core.stop());
+      },
+    });
+    return [
+      {
+        work: "`mail_history`, 50,000 messages",
+        unit: "ms",
+        measured: single,
+        reference: { name: "the same commands, answers discarded", measured: discarded },
+        limit: 3,
+      },
+      {
+        work: "`mail_history`, 100,000 messages",
+        unit: "ms",
+        measured: double,
+        reference: { name: "our own 50,000", measured: single },
+        limit: 2.3,
+      },
+      { work: "peak memory of the core, 50,000 fetched and listed", unit: "MB", measured: median(peaks), limit: 200 },
+    ];
+  });
+
+async function readCacheFile(core: Core): Promise<string> {
+  const folder = join(core.dataFolder, "mail-cache");
+  const [file = ""] = (await readdir(folder, { recursive: true })).filter((name) => name.endsWith(".json"));
+  return readFile(join(folder, file), "utf8");
+}
+
+export const cachedFolder = () =>
+  withWorld(async (world): Promise<Figure[]> => {
+    await fill(world.servers.mailbox(), SIZE);
+    const first = await Core.start(world);
+    await downloadHistory(first, SIZE);
+    await first.stop();
+    const content = await readCacheFile(first);
+
+    const { node, ours } = await medians(9, {
+      node: () => millisecondsOf(() => JSON.stringify(JSON.parse(content))),
+      ours: async () => {
+        const core = await first.successor();
+        return listInbox(core).finally(() => core.stop());
+      },
+    });
+    const reference = { name: "`JSON.parse` and `JSON.stringify`", measured: node };
+    return [{ work: "`mail_cached`, 50,000 rows from disk", unit: "ms", measured: ours, reference, limit: 1 }];
+  });
