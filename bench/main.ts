@@ -30,6 +30,13 @@ const figures = [];
 for (const [name, measure] of Object.entries(BENCHMARKS)) {
   if (names.length > 0 && !names.includes(name)) continue;
   console.error(`[${process.uptime().toFixed(0)} s] ${name}`);
-  figures.push(...(await measure()));
+  try {
+    figures.push(...(await measure()));
+  } catch (failure) {
+    console.error(failure);
+    process.exitCode = 1;
+  }
 }
 console.log(`${machine}; Node.js ${process.versions.node}; ${process.uptime().toFixed(0)} s\n\n${tableOf(figures)}`);
+// A benchmark that failed may have left a program running.
+process.exit();
