@@ -6,6 +6,8 @@
 
 #include <simdjson.h>
 
+#include "base/json_raw_text.hpp"
+
 namespace velmor::json {
 namespace {
 
@@ -37,6 +39,14 @@ Children<Item> children_of(const Cursor& cursor) {
   const auto container = get<Container>(cursor);
   if (!container) return {};
   return {{to_cursor(container->begin())}, {to_cursor(container->end())}};
+}
+
+/// The parser and its index go once the text is read; only the document stays.
+simdjson::error_code parse_into(dom::document& document, std::string_view text) {
+  if (text.empty()) return simdjson::EMPTY;
+  dom::parser parser;
+  const auto error = parser.allocate(std::max(text.size(), dom::MINIMAL_DOCUMENT_CAPACITY), kMaxDepth + 1);
+  return error != simdjson::SUCCESS ? error : parser.parse_into_document(document, text.data(), text.size()).error();
 }
 
 }  // namespace
@@ -105,13 +115,9 @@ struct Document::Tape {
 };
 
 Result<Document, Error> Document::parse(std::string_view text) {
-  // The parser and its index go once the text is read; only the tape stays.
-  dom::parser parser;
   auto tape = std::make_unique<Tape>();
-  auto error = parser.allocate(std::max(text.size(), dom::MINIMAL_DOCUMENT_CAPACITY), kMaxDepth + 1);
-  if (error == simdjson::SUCCESS) {
-    error = text.empty() ? simdjson::EMPTY : parser.parse_into_document(tape->parsed, text.data(), text.size()).error();
-  }
+  auto error = parse_into(tape->parsed, text);
+  if (error == simdjson::NUMBER_ERROR) error = parse_into(tape->parsed, widen_huge_integers(text));
   if (error == simdjson::DEPTH_ERROR) return fail(Error{"recursion limit exceeded"});
   if (error != simdjson::SUCCESS) return fail(Error{simdjson::error_message(error)});
   return Document(std::move(tape));

@@ -2,17 +2,12 @@
 
 #include <cstddef>
 
+#include "base/json_raw_text.hpp"
+
 namespace velmor::json {
 namespace {
 
 constexpr std::size_t kRunSize = std::size_t{16} * 1024;
-
-/// The position of the quote that closes the string opened at `quote`; past the text when none does.
-std::size_t end_of_string(std::string_view text, std::size_t quote) {
-  std::size_t at = quote + 1;
-  while (at < text.size() && text[at] != '"') at += text[at] == '\\' ? 2U : 1U;
-  return at;
-}
 
 /// Walks the text from `at`, and stops on the first character outside strings that `wanted(position, depth)` accepts.
 /// A bracket counts as inside what it opens, and outside what it closes.
