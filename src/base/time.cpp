@@ -5,6 +5,7 @@
 #include <cctz/time_zone.h>
 #include <fmt/format.h>
 
+#include "base/calendar_date.hpp"
 #include "base/text.hpp"
 
 namespace velmor {
@@ -24,9 +25,8 @@ unsigned number_at(std::string_view text, std::size_t start, std::size_t length)
 
 std::optional<sys_days> parse_date(std::string_view text) {
   if (!has_shape(text, "9999-99-99")) return std::nullopt;
-  const auto date =
-      year(static_cast<int>(number_at(text, 0, 4))) / month(number_at(text, 5, 2)) / day(number_at(text, 8, 2));
-  return date.ok() ? std::optional(sys_days(date)) : std::nullopt;
+  const auto date = parse_calendar_date(text);
+  return date ? std::optional(sys_days(*date)) : std::nullopt;
 }
 
 std::optional<minutes> parse_hours_and_minutes(std::string_view text) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/text.hpp"
+#include "base/calendar_date.hpp"
 #include "commands/areas.hpp"
 #include "engine/engine.hpp"
 #include "engine/errors.hpp"
@@ -12,15 +12,8 @@
 namespace velmor {
 namespace {
 
-/// "2024-01-05".
 Result<std::chrono::year_month_day> parse_since(std::string_view text) {
-  if (const auto numbers = split(text, "-"); numbers.size() == 3) {
-    const auto year = parse_integer<std::int16_t>(numbers[0]);
-    const auto month = parse_integer<std::uint8_t>(numbers[1]).value_or(0);
-    const auto day = parse_integer<std::uint8_t>(numbers[2]).value_or(0);
-    const auto date = std::chrono::year(year.value_or(0)) / month / day;
-    if (year && date.ok()) return date;
-  }
+  if (const auto date = parse_calendar_date(text)) return *date;
   return fail(invalid_configuration("Date invalide."));
 }
 

@@ -1,9 +1,9 @@
 #include "engine/rules/condition_values.hpp"
 
 #include <charconv>
-#include <cstdint>
 #include <limits>
 
+#include "base/calendar_date.hpp"
 #include "base/text.hpp"
 
 namespace velmor {
@@ -23,14 +23,9 @@ double saturate(std::string_view number) {
 std::string fold_text(std::string_view text) { return to_lower(trim(text)); }
 
 std::optional<std::chrono::year_month_day> parse_condition_date(std::string_view value) {
-  const auto pieces = split(trim(value), "-");
-  if (pieces.size() != 3 || pieces[0].size() != 4) return std::nullopt;
-  const auto year = parse_integer<std::uint16_t>(pieces[0]);
-  const auto month = parse_integer<std::uint8_t>(pieces[1]);
-  const auto day = parse_integer<std::uint8_t>(pieces[2]);
-  if (!year || !month || !day) return std::nullopt;
-  const auto date = std::chrono::year(*year) / std::chrono::month(*month) / std::chrono::day(*day);
-  return date.ok() ? std::optional(date) : std::nullopt;
+  value = trim(value);
+  // "15-03-24" is no day of the year 15.
+  return value.find('-') == std::string_view("YYYY").size() ? parse_calendar_date(value) : std::nullopt;
 }
 
 std::optional<double> parse_condition_size(std::string_view value) {
