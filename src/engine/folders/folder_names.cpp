@@ -20,6 +20,10 @@ bool has_forbidden_character(std::string_view name) {
   return any_character(name, [](char32_t c) { return is_control(c) || c == U'*' || c == U'%'; });
 }
 
+bool is_valid_folder_segment(std::string_view segment) {
+  return !trim(segment).empty() && count_characters(segment) <= kMaxNameLength && !has_forbidden_character(segment);
+}
+
 Result<> check_free_of_delimiter(std::string_view name, std::string_view delimiter) {
   if (!name.contains(delimiter)) return {};
   return fail(
@@ -37,8 +41,9 @@ bool keeps_folders_below(const FolderList& folders, std::string_view inbox_prefi
 
 }  // namespace
 
-bool is_valid_folder_segment(std::string_view segment) {
-  return !trim(segment).empty() && count_characters(segment) <= kMaxNameLength && !has_forbidden_character(segment);
+bool are_valid_folder_segments(std::span<const std::string> segments) {
+  return !segments.empty() && segments.size() <= kMaxPathSegments &&
+         std::ranges::all_of(segments, is_valid_folder_segment);
 }
 
 Result<std::string> validate_folder_name(std::string_view name, std::string_view delimiter) {
@@ -65,10 +70,7 @@ std::string folder_delimiter(const FolderList& folders, const MailFolder& folder
 }
 
 Result<std::string> import_folder_path(const FolderList& folders, std::span<const std::string> segments) {
-  if (segments.empty() || segments.size() > kMaxPathSegments ||
-      !std::ranges::all_of(segments, is_valid_folder_segment)) {
-    return fail(invalid_configuration("Nom de dossier invalide."));
-  }
+  if (!are_valid_folder_segments(segments)) return fail(invalid_configuration("Nom de dossier invalide."));
   const auto delimiter = folder_delimiter(folders);
   std::vector<std::string> encoded;
   for (const std::string& segment : segments) {

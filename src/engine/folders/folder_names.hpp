@@ -11,8 +11,8 @@
 /// Pure rules on folder names and paths. A name is the user's text; a path is the server's, in modified UTF-7.
 namespace velmor {
 
-/// Not blank, at most 200 characters, no control character and no wildcard.
-bool is_valid_folder_segment(std::string_view segment);
+/// 1 to 10 levels, each not blank, of at most 200 characters, without control character or wildcard.
+bool are_valid_folder_segments(std::span<const std::string> segments);
 
 /// The trimmed name, or the reason why it cannot name a folder.
 Result<std::string> validate_folder_name(std::string_view name, std::string_view delimiter);
@@ -22,7 +22,7 @@ std::string folder_delimiter(const FolderList& folders);
 /// The folder's own delimiter, else the account's.
 std::string folder_delimiter(const FolderList& folders, const MailFolder& folder);
 
-/// The path of a new folder of 1 to 10 levels. It lies below INBOX on a server that keeps every folder there.
+/// The path of a new folder, from its levels. It lies below INBOX on a server that keeps every folder there.
 Result<std::string> import_folder_path(const FolderList& folders, std::span<const std::string> segments);
 /// The path of a new folder; a null parent stands for the top level.
 Result<std::string> child_folder_path(const FolderList& folders, const MailFolder* parent, const std::string& name);

@@ -20,7 +20,6 @@ constexpr std::string_view kByteOrderMark = "\uFEFF";
 constexpr std::size_t kMaxFileBytes = std::size_t{1024} * 1024;
 constexpr std::size_t kMaxRules = 500;
 constexpr std::size_t kMaxValueCharacters = 1000;
-constexpr std::size_t kMaxSegments = 10;
 
 /// The members of an object, taken one by one so that what is left over shows. This format, unlike our own files,
 /// refuses unknown keys and lets the last of a repeated key stand. Anything but an object has no member.
@@ -74,8 +73,7 @@ bool decode(json::Value value, PortableRule& rule) {
 }
 
 bool has_invalid_folder(const PortableAction& action) {
-  return action.type == ActionType::MoveTo && (action.folder.empty() || action.folder.size() > kMaxSegments ||
-                                               !std::ranges::all_of(action.folder, is_valid_folder_segment));
+  return action.type == ActionType::MoveTo && !are_valid_folder_segments(action.folder);
 }
 
 Result<PortableRule, std::string> read_rule(json::Value element) {
