@@ -127,6 +127,16 @@ TEST_F(SyncPass, FetchesWhatChangedAndRemovesOnlyWhatTheListingCovers) {
   EXPECT_THAT(cache.calendar_resources, IsEmpty());
 }
 
+TEST_F(SyncPass, KeepsOneCopyOfAnEventThatTheServerSpellsOtherwise) {
+  ScriptedServer server{finds(collection("/c/", "calendar")), lists({"REPORT /c/"}, tagged("/c/a%40b")),
+                        lists({"REPORT /c/"}, event_on("/c/a%40b", "20250110"))};
+  const std::string calendar = net::Url::parse("/c/", client_of(base_url(server)).base_url)->text();
+  dav::put_cached_resource(cache.calendar_resources,
+                           {calendar, calendar + "a@b", "0", vcalendar(vevent("DTSTART:20250310T090000Z"))});
+  ASSERT_THAT(sync_calendars(server), Succeeds());
+  EXPECT_THAT(names_in(cache.calendar_resources), ElementsAre("a%40b"));
+}
+
 TEST_F(SyncPass, EndsAtAnHrefOnAnotherServer) {
   const std::string foreign = "<href>https://localhost:1/</href>";
   for (const auto& properties : {"<calendar-home-set>" + foreign + "</calendar-home-set>",

@@ -25,9 +25,18 @@ void CollectionMirror::store(std::span<const ListingEntry> entries, FetchedResou
 void CollectionMirror::remove_unlisted(std::span<const ListingEntry> listed,
                                        const std::function<bool(const CachedResource&)>& covers) {
   std::unordered_set<std::string_view> urls;
-  for (const ListingEntry& entry : listed) urls.insert(entry.url);
+  std::unordered_set<std::string_view> paths;
+  for (const ListingEntry& entry : listed) {
+    urls.insert(entry.url);
+    paths.insert(entry.path);
+  }
+  // Some servers list as "%40" the "@" of a name that this program chose: the listed spelling replaces ours.
+  const auto is_respelled = [&](const CachedResource& resource) {
+    const auto url = net::Url::parse(resource.resource_url);
+    return url && paths.contains(decoded_path(*url));
+  };
   for (auto [at, end] = resources_of(resources_, collection_url_); at != end;) {
-    const bool gone = !urls.contains(at->second.resource_url) && covers(at->second);
+    const bool gone = !urls.contains(at->second.resource_url) && (is_respelled(at->second) || covers(at->second));
     at = gone ? resources_.erase(at) : std::next(at);
   }
 }

@@ -24,7 +24,7 @@ class CollectionMirror {
 
   void store(std::span<const ListingEntry> entries, FetchedResources fetched);
 
-  /// Removes each resource that is not listed, provided that the listing `covers` it.
+  /// Removes each resource that is not listed, provided that the listing `covers` it or spells its URL otherwise.
   void remove_unlisted(std::span<const ListingEntry> listed, const std::function<bool(const CachedResource&)>& covers);
 
  private:
