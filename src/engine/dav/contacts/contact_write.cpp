@@ -61,8 +61,8 @@ std::vector<StoredValue> stored_values(Properties card, std::string_view name) {
   return values;
 }
 
-/// The form hands out ids and labels by position, so removing one address relabels the next. A label was changed on
-/// purpose only when it comes with the id of the value that it describes.
+/// A label is changed on purpose only when it comes with the id of the value that it describes. Under another id it
+/// belongs to another entry, and the stored line knows better.
 bool is_unchanged(const DavContactValue& shown, const DavContactValue& entry) {
   if (shown.value != trim(entry.value)) return false;
   return shown.id != entry.id || (shown.label == entry.label && shown.primary == entry.primary);
