@@ -59,7 +59,7 @@ void MailActions::mirror(std::string_view account_id, std::string_view folder,
                          const std::function<void(FolderCache&)>& editor) {
   const FolderKey key{std::string(account_id), std::string(folder)};
   cache_.edit(key, editor);
-  cache_.save_folder_cache(key, Save::Forced);
+  cache_.save_folder_cache(key, Save::Deferrable);
 }
 
 }  // namespace velmor

@@ -23,7 +23,7 @@ MailCache::DeferredSaves::~DeferredSaves() {
     const std::scoped_lock lock(cache_.cache_lock_);
     cache_.deferred_.extract(key_);
   }
-  cache_.save_folder_cache(key_, Save::Forced);
+  cache_.save_folder_cache(key_, Save::Deferrable);
 }
 
 void MailCache::edit(const FolderKey& key, const std::function<void(FolderCache&)>& editor) {
@@ -45,7 +45,7 @@ bool MailCache::file_summaries(const FolderKey& key, std::uint32_t uid_validity,
 
 void MailCache::save_folder_cache(const FolderKey& key, Save save) {
   // Most saves have nothing to do, and should not wait for another folder's file to find that out.
-  if (const std::scoped_lock lock(cache_lock_); entry_to_save(key, save) == nullptr) return;
+  if (const std::scoped_lock lock(cache_lock_); save != Save::Forced && entry_to_save(key, save) == nullptr) return;
 
   const std::scoped_lock files(file_lock_);
   if (const auto content = take_snapshot(key, save)) (void)write_json_atomically(folder_cache_path(key), *content);
@@ -86,7 +86,7 @@ MailCache::FolderCacheEntry& MailCache::load_folder_cache(const FolderKey& key) 
 MailCache::FolderCacheEntry* MailCache::entry_to_save(const FolderKey& key, Save save) {
   const auto position = folder_entries_.find(key);
   if (position == folder_entries_.end() || !position->second.dirty) return nullptr;
-  const bool throttled = save == Save::Throttled || deferred_.contains(key);
+  const bool throttled = save == Save::Throttled || (save == Save::Deferrable && deferred_.contains(key));
   if (throttled && clocks_.steady() - position->second.last_save < kSaveInterval) return nullptr;
   return &position->second;
 }

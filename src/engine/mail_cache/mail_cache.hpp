@@ -26,6 +26,9 @@ struct FolderKey {
 enum class Save {
   /// Only when the folder was loaded or last saved at least four seconds ago.
   Throttled,
+  /// Throttled while a `DeferredSaves` of the folder lives, and otherwise at once.
+  Deferrable,
+  /// Returns only once the file holds the changes, whichever thread writes them.
   Forced,
 };
 
@@ -34,7 +37,7 @@ enum class Save {
 /// whole save or deletion, so that no older snapshot can land on a newer file or bring back a deleted one.
 class MailCache {
  public:
-  /// While one lives, the forced saves of its folder are throttled; its end makes up for them.
+  /// While one lives, the deferrable saves of its folder are throttled; its end makes up for them.
   class DeferredSaves {
    public:
     DeferredSaves(MailCache& cache, FolderKey key);

@@ -57,14 +57,17 @@ TEST_F(MailCacheTest, ThrottlesSavesUnlessForced) {
   EXPECT_EQ(present_on_disk(), std::nullopt) << "nothing had changed";
 }
 
-TEST_F(MailCacheTest, WritesARunOfDeferredSavesOnce) {
+TEST_F(MailCacheTest, WritesARunOfDeferredSavesOnceButPutsNoForcedSaveOff) {
   {
     const MailCache::DeferredSaves deferred(cache, key);
     set_present(1);
-    cache.save_folder_cache(key, Save::Forced);
+    cache.save_folder_cache(key, Save::Deferrable);
     EXPECT_EQ(present_on_disk(), std::nullopt);
+    cache.save_folder_cache(key, Save::Forced);
+    EXPECT_EQ(present_on_disk(), 1);
+    set_present(2);
   }
-  EXPECT_EQ(present_on_disk(), 1);
+  EXPECT_EQ(present_on_disk(), 2);
 }
 
 TEST_F(MailCacheTest, FilesNoBatchThatCameTooLate) {
