@@ -11,8 +11,9 @@ Result<> write_json_atomically(const std::filesystem::path& file, std::string_vi
   const auto temporary = std::filesystem::path(file) += ".tmp";
   const bool written = !error && platform::write_flushed(temporary, content, platform::Existing::Truncate) &&
                        platform::rename_flushed(temporary, file);
-  if (!written) return fail(storage_error());
-  return {};
+  if (written) return {};
+  std::filesystem::remove(temporary, error);
+  return fail(storage_error());
 }
 
 Result<std::optional<std::string>> read_optional_file(const std::filesystem::path& file) {

@@ -41,6 +41,8 @@ TEST(Files, AreReplacedWholeOrNotAtAll) {
   EXPECT_THAT(write_json_atomically(file, "new"), FailsWith("storage"));
   EXPECT_THAT(read_optional_file(file), SucceedsWith("old"));
   EXPECT_THAT(read_optional_file(folder / "a"), FailsWith("storage"));
+  EXPECT_THAT(write_json_atomically(folder / "a", "over a folder"), FailsWith("storage"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "a.tmp"));
 }
 
 TEST(Journal, IsSetAsideOncePastOneMebibyte) {

@@ -10,9 +10,9 @@
 
 #include "base/text.hpp"
 #include "engine/errors.hpp"
+#include "engine/files.hpp"
 #include "engine/folders/folder_list.hpp"
 #include "engine/rules_portable/portable_file.hpp"
-#include "platform/file_system.hpp"
 
 namespace velmor {
 namespace {
@@ -108,7 +108,8 @@ Result<std::optional<std::string>> save_export(const ExportDocument& document, p
   const auto file = desktop.ask_save_path(window, dialog, std::move(stop));
   if (!file) return std::nullopt;
   if (!file->is_absolute()) return fail("rules_export_failed", "Cet emplacement ne peut pas être utilisé.");
-  if (!platform::write_flushed(*file, write_portable_file(document.rules), platform::Existing::Truncate)) {
+  // The file may be an earlier export, which a full disk must not destroy.
+  if (!write_json_atomically(*file, write_portable_file(document.rules))) {
     return fail("rules_export_failed", "Le fichier n’a pas pu être enregistré à cet emplacement.");
   }
   return file->string();
