@@ -77,7 +77,8 @@ Result<ImapSettings> check_update(Engine& engine, const AccountConfig& account, 
   return current.imap;
 }
 
-/// The rules must spare the mail that arrived while the account was in consultation mode.
+/// The rules must spare the mail that arrived while the account was in consultation mode. To be called before the
+/// commit: after it, a run or a crash could come first. Should the commit fail, the mode stays on and no rule runs.
 void reset_rules_if_unlocked(Engine& engine, const AccountList& starting, const AccountConfig& account) {
   const auto before = std::ranges::find(starting, account.id, &AccountConfig::id);
   if (before->read_only && !account.read_only) engine.rules.reset_rules_threshold(account.id);
@@ -91,9 +92,8 @@ Result<> commit_update(Engine& engine, const AccountConfig& account, const Passw
   // Another update has moved the account since the check: the stored password is now that of another server.
   if (passwords.main.empty() && current->imap != checked_against) return fail(accounts_changed());
   std::ranges::replace_if(changed, [&](const AccountConfig& other) { return other.id == account.id; }, account);
-  VELMOR_CHECK(engine.accounts.commit_accounts(starting, std::move(changed)));
   reset_rules_if_unlocked(engine, starting, account);
-  return {};
+  return engine.accounts.commit_accounts(starting, std::move(changed));
 }
 
 Result<> store_changed_passwords(CredentialStore& credentials, const AccountConfig& account,
@@ -173,8 +173,8 @@ Result<AccountConfig> set_account_read_only(Engine& engine, const std::string& a
   AccountList changed = starting;
   VELMOR_TRY(const auto account, locate(changed, account_id));
   account->read_only = read_only;
-  VELMOR_CHECK(engine.accounts.commit_accounts(starting, changed));
   reset_rules_if_unlocked(engine, starting, *account);
+  VELMOR_CHECK(engine.accounts.commit_accounts(starting, changed));
   return *account;
 }
 

@@ -204,6 +204,21 @@ TEST_F(AutomaticRun, SparesWhatArrivedInConsultationMode) {
   EXPECT_THAT(other.search("INBOX"), SizeIs(2));
 }
 
+TEST_F(AutomaticRun, SparesItEvenAfterACrashJustAsThatModeEnds) {
+  start_with({rule("r", subject_has("m"), {action("trash")})});
+  const auto accounts_file = program.data() / "accounts.json";
+  const std::string unlocked = read_file(accounts_file);
+  program.ok("account_set_read_only", {{"accountId", account}, {"readOnly", true}});
+  other.append("INBOX", {mail("m")});
+
+  // The command stops at its commit, and the list is the one that it would have written.
+  write_file(accounts_file, unlocked);
+  EXPECT_THAT(program.call("account_set_read_only", {{"accountId", account}, {"readOnly", false}}),
+              FailsWith("accounts_changed"));
+  program.restart();
+  EXPECT_EQ(counts(run()), (Json{0, 0, 0}));
+}
+
 TEST_F(AutomaticRun, FailsAndLosesNoMailWhileItsStateCannotBeRead) {
   start_with({rule("r", subject_has("m"), {action("markRead")})});
   other.append("INBOX", {mail("m")});
