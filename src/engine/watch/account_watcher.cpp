@@ -29,7 +29,8 @@ bool is_news(const imap::Response& response) {
   return !std::holds_alternative<imap::ContinuationRequest>(response);
 }
 
-/// One IDLE, from its start to its completion. False when `limit` passed without news.
+/// One IDLE, from its start to its completion, then a check of the connection if it was quiet. False when `limit`
+/// passed without news.
 ImapResult<bool> wait_for_news(ImapSession& session, std::chrono::milliseconds limit) {
   bool news = false;
   const auto note = [&](const imap::Response& response) { news = news || is_news(response); };
@@ -46,7 +47,9 @@ ImapResult<bool> wait_for_news(ImapSession& session, std::chrono::milliseconds l
 
   const auto end_deadline = net::deadline_in(kCommandLimit);
   VELMOR_CHECK(session.send_bytes("DONE\r\n", end_deadline));
-  VELMOR_CHECK(session.await_completion(end_deadline));
+  // A server tells of a change once, in whichever answer comes next.
+  VELMOR_CHECK(session.await_completion(end_deadline, note));
+  if (!news) VELMOR_CHECK(ImapStep(session, kQuickCommandLimit).run("NOOP", {}, note));
   return news;
 }
 
@@ -96,11 +99,7 @@ Result<> AccountWatcher::idle_loop(ImapSession& session) {
   VELMOR_CHECK(or_engine_error(ImapStep(session, kCommandLimit).examine("INBOX")));
   while (true) {
     VELMOR_TRY(const bool news, or_engine_error(wait_for_news(session, setup_.idle_limit)));
-    if (news) {
-      report_change();
-    } else {
-      VELMOR_CHECK(or_engine_error(ImapStep(session, kQuickCommandLimit).run("NOOP")));
-    }
+    if (news) report_change();
   }
 }
 

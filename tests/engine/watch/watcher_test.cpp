@@ -67,6 +67,16 @@ TEST(Watcher, RenewsAQuietIdle) {
   EXPECT_THAT(Watched(server, WatchMode::Auto, 1, 20ms).log, ElementsAre("wait 5"));
 }
 
+TEST(Watcher, ReportsMailThatArrivesDuringARenewal) {
+  // clang-format off
+  ScriptedServer server{connects("IDLE"), examines("INBOX"),
+                        idles(), hears("DONE"), says("* 2 EXISTS\r\n$tag OK done"),
+                        idles(), ends_idle(), answers("NOOP", {"* 3 EXISTS"}),
+                        hears_command("IDLE"), hangs_up()};
+  // clang-format on
+  EXPECT_THAT(Watched(server, WatchMode::Auto, 1, 20ms).log, ElementsAre("changed a", "changed a", "wait 5"));
+}
+
 TEST(Watcher, PollsWhenAskedToOrWithoutIdle) {
   ScriptedServer plain{connects("IMAP4rev1"), reports("MESSAGES 2 UNSEEN 1"), reports("UNSEEN 1 MESSAGES 2"),
                        reports("MESSAGES 2 UNSEEN 0")};
