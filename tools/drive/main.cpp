@@ -1,6 +1,7 @@
 // velmor-drive PROFILE: the whole program under a host without windows, speaking one JSON object a line.
 // docs/architecture.md gives the contract.
 
+#include <chrono>
 #include <condition_variable>
 #include <csignal>
 #include <cstdio>
@@ -20,6 +21,9 @@
 namespace velmor {
 namespace {
 
+/// Once the input has ended, how long the calls still running may stay silent before they are stopped.
+constexpr auto kExitPatience = std::chrono::seconds(2);
+
 struct Request {
   json::Text id{"null"};
   std::string window{kMainWindowLabel};
@@ -38,7 +42,11 @@ struct Request {
 class Output {
  public:
   void event(std::string_view name, std::string_view payload) { line("event", json::write(name), "payload", payload); }
-  void progress(std::string_view id, std::string_view message) { line("id", id, "progress", message); }
+
+  void progress(std::string_view id, std::string_view message) {
+    line("id", id, "progress", message);
+    advanced_.notify_all();
+  }
 
   void expect_answer() {
     const std::scoped_lock guard(lock_);
@@ -49,12 +57,15 @@ class Output {
     answer ? line("id", id, "ok", *answer) : line("id", id, "error", answer.error().json);
     const std::scoped_lock guard(lock_);
     --unanswered_;
-    answered_.notify_all();
+    advanced_.notify_all();
   }
 
+  /// For as long as answers or progress keep coming.
   void wait_for_answers() {
     std::unique_lock guard(lock_);
-    answered_.wait(guard, [this] { return unanswered_ == 0; });
+    while (unanswered_ > 0) {
+      if (advanced_.wait_for(guard, kExitPatience) == std::cv_status::timeout) return;
+    }
   }
 
  private:
@@ -64,7 +75,7 @@ class Output {
   }
 
   std::mutex lock_;
-  std::condition_variable answered_;
+  std::condition_variable advanced_;
   std::size_t unanswered_ = 0;
 };
 
