@@ -32,12 +32,14 @@ class Pause {
 class Sending : public testing::Test {
  protected:
   /// Without an IMAP server the account is in consultation mode, and no copy is filed.
-  void use(const ScriptedServer& smtp, const ScriptedServer* imap = nullptr) {
-    account_id =
-        program.seed_account({.email = "a@x.fr",
-                              .imap = imap ? imap->settings() : ImapSettings{},
-                              .read_only = imap == nullptr,
-                              .smtp = SmtpSettings{.host = "127.0.0.1", .port = smtp.port(), .authenticate = false}});
+  void use(const ScriptedServer& smtp, const ScriptedServer* imap = nullptr,
+           SmtpSettings settings = {.authenticate = false}) {
+    settings.host = "127.0.0.1";
+    settings.port = smtp.port();
+    account_id = program.seed_account({.email = "a@x.fr",
+                                       .imap = imap ? imap->settings() : ImapSettings{.username = "alice"},
+                                       .read_only = imap == nullptr,
+                                       .smtp = settings});
   }
   std::future<Reply> start(const std::string& send_id) {
     return program.start("mail_send",
@@ -82,31 +84,68 @@ TEST_F(Sending, ARequestRepeatedAtAnyMomentIsSubmittedOnce) {
 }
 
 TEST_F(Sending, ACutAtAnyStepIsReportedForWhatItIsAndTheNextAttemptWorks) {
-  const std::vector<Step> conversation{starts_tls(),  says("220 ready"), hears("EHLO"),    says("250 hello"),
-                                       hears("MAIL"), says("250 ok"),    hears("RCPT"),    says("250 ok"),
-                                       hears("DATA"), says("354 go"),    hears_until("."), says("250 queued")};
-  constexpr std::size_t kAfterGoAhead = 10;
-  constexpr std::size_t kAfterFinalDot = 11;
+  const std::vector<Step> conversation{says("220 ready"),
+                                       hears("EHLO"),
+                                       says("250-hello\r\n250 STARTTLS"),
+                                       hears("STARTTLS"),
+                                       says("220 go"),
+                                       starts_tls(),
+                                       hears("EHLO"),
+                                       says("250-hello\r\n250 AUTH PLAIN"),
+                                       hears("AUTH PLAIN"),
+                                       says("235 ok"),
+                                       hears("MAIL"),
+                                       says("250 ok"),
+                                       hears("RCPT"),
+                                       says("250 ok"),
+                                       hears("DATA"),
+                                       says("354 go"),
+                                       hears_until("."),
+                                       says("250 queued")};
+  const std::size_t after_final_dot = conversation.size() - 1;
+  const std::size_t after_go_ahead = after_final_dot - 1;
 
-  for (std::size_t played = 1; played <= conversation.size(); ++played) {
+  for (std::size_t played = 0; played <= conversation.size(); ++played) {
     SCOPED_TRACE(played);
     const bool confirmed = played == conversation.size();
     const ScriptedServer smtp{plays({conversation.begin(), conversation.begin() + played}), hangs_up(),
-                              confirmed ? plays({}) : delivers()};
-    use(smtp);
+                              confirmed ? plays({}) : plays({plays(conversation), smtp_quits()})};
+    use(smtp, nullptr, {.security = SecurityMode::Starttls, .authenticate = true, .same_credentials = true});
     const std::string send_id = std::to_string(played);
 
     const Reply cut = send(send_id);
 
     if (confirmed) {
       EXPECT_THAT(cut, Succeeds());
-    } else if (played == kAfterGoAhead) {
+    } else if (played == after_go_ahead) {
       // The client may have written its final dot before it learns of the cut.
       EXPECT_THAT(cut, testing::AnyOf(FailsWith("network"), FailsWith("send_uncertain")));
     } else {
-      EXPECT_THAT(cut, FailsWith(played == kAfterFinalDot ? "send_uncertain" : "network"));
+      EXPECT_THAT(cut, FailsWith(played == after_final_dot ? "send_uncertain" : "network"));
     }
     EXPECT_EQ(send(send_id).value()["copy"]["status"], "skipped");
+  }
+}
+
+TEST_F(Sending, ACutAtAnyStepOfTheCopyLeavesTheMessageSentOnce) {
+  const std::vector<Step> conversation{starts_tls(),    says("* OK ready"),
+                                       hears("LOGIN"),  says("$tag OK in"),
+                                       hears("LIST"),   says("* LIST (\\Sent) NIL Sent\r\n$tag OK listed"),
+                                       hears("APPEND"), says("+ go"),
+                                       hears_until(""), hears_until("")};
+
+  for (std::size_t played = 0; played <= conversation.size(); ++played) {
+    SCOPED_TRACE(played);
+    const ScriptedServer smtp{delivers(), delivers()};
+    const ScriptedServer imap{plays({conversation.begin(), conversation.begin() + played}), hangs_up(),
+                              plays(conversation), says("$tag OK stored")};
+    use(smtp, &imap);
+    const std::string send_id = std::to_string(played);
+
+    const Json outcome = send(send_id).value();
+    EXPECT_EQ(outcome["copy"]["status"], "failed");
+    EXPECT_EQ(send(send_id).value(), outcome);
+    EXPECT_EQ(send("next-" + send_id).value()["copy"]["status"], "saved");
   }
 }
 
