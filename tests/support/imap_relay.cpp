@@ -7,7 +7,8 @@
 
 namespace velmor::test {
 
-ImapRelay::ImapRelay(const Servers& servers) : servers_(servers), front_({[this](Peer& program) { serve(program); }}) {}
+ImapRelay::ImapRelay(const Servers& servers, std::string port)
+    : servers_(servers), port_(std::move(port)), front_({[this](Peer& program) { serve(program); }}) {}
 
 ImapRelay::~ImapRelay() {
   closing_ = true;
@@ -45,7 +46,7 @@ void ImapRelay::serve(Peer& program) {
 }
 
 void ImapRelay::relay_connection(Peer& program) {
-  ImapWire server(servers_);
+  ImapWire server(servers_, port_);
   program.write(server.read_response());
   while (true) {
     const std::string line = program.read_line();

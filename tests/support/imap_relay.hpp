@@ -27,7 +27,7 @@ class ImapRelay {
   /// Runs on the relay's thread while the program waits. The command comes without its tag.
   using Hook = std::function<Fate(const std::string& command)>;
 
-  explicit ImapRelay(const Servers& servers);
+  explicit ImapRelay(const Servers& servers, std::string port = "IMAP_TLS_PORT");
   ImapRelay(const ImapRelay&) = delete;
   ImapRelay& operator=(const ImapRelay&) = delete;
   ~ImapRelay();
@@ -46,6 +46,7 @@ class ImapRelay {
   Fate fate_of(const std::string& command);
 
   const Servers& servers_;
+  const std::string port_;
   std::mutex lock_;
   Hook hook_;
   std::vector<std::string> commands_;

@@ -12,13 +12,24 @@ namespace {
 constexpr std::chrono::seconds kEventPatience(60);
 
 Reply to_reply(const Answer& answer) {
-  if (answer) return Reply(std::in_place, Json::parse(*answer));
-  const Json error = Json::parse(answer.error().json);
+  return answer ? Reply(std::in_place, Json::parse(*answer)) : failed_reply(Json::parse(answer.error().json));
+}
+
+}  // namespace
+
+Reply failed_reply(const Json& error) {
   if (error.is_string()) return Reply(std::unexpect, Failure{{}, error.get<std::string>()});
   return Reply(std::unexpect, Failure{{error.at("code").get<std::string>()}, error.at("message").get<std::string>()});
 }
 
-}  // namespace
+Json result_of(const std::string& command, Reply reply) {
+  if (!reply) throw std::runtime_error(command + " failed: " + reply.error().code.value + ": " + reply.error().message);
+  return *std::move(reply);
+}
+
+std::string window_for(std::string_view command) {
+  return std::string(is_allowed(kMainWindowLabel, command) ? kMainWindowLabel : "compose-1");
+}
 
 TestProgram::TestProgram(ProgramOptions options)
     : options_(std::move(options)),
@@ -50,7 +61,7 @@ std::future<Reply> TestProgram::start(const std::string& command, const Json& ar
 }
 
 std::future<Reply> TestProgram::start_raw(const std::string& command, std::string arguments, CallOptions options) {
-  if (options.window.empty()) options.window = is_allowed(kMainWindowLabel, command) ? kMainWindowLabel : "compose-1";
+  if (options.window.empty()) options.window = window_for(command);
   const auto reply = std::make_shared<std::promise<Reply>>();
   auto future = reply->get_future();
   dispatcher_->invoke_handler({
@@ -67,9 +78,7 @@ std::future<Reply> TestProgram::start_raw(const std::string& command, std::strin
 }
 
 Json TestProgram::ok(const std::string& command, const Json& arguments, CallOptions options) {
-  Reply reply = call(command, arguments, std::move(options));
-  if (!reply) throw std::runtime_error(command + " failed: " + reply.error().code.value + ": " + reply.error().message);
-  return *std::move(reply);
+  return result_of(command, call(command, arguments, std::move(options)));
 }
 
 std::string TestProgram::seed_account(const NewAccount& account, std::string_view password) {

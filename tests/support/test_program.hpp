@@ -41,8 +41,15 @@ struct Failure {
 
 using Reply = Result<Json, Failure>;
 
+/// From the error as the program writes it.
+Reply failed_reply(const Json& error);
+/// Throws when the command has failed.
+Json result_of(const std::string& command, Reply reply);
+/// The main window when it may call the command, else "compose-1".
+std::string window_for(std::string_view command);
+
 struct CallOptions {
-  /// By default the main window when it may call the command, else "compose-1".
+  /// By default `window_for` the command.
   std::string window{};
   /// Called on the command's thread, before the command goes on.
   std::function<void(const Json&)> on_progress{};

@@ -1,0 +1,129 @@
+#include "reliability/saves.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include "base/base64.hpp"
+#include "engine/dav/protocol/client.hpp"
+#include "support/certificates.hpp"
+#include "support/matchers.hpp"
+#include "support/rule_samples.hpp"
+
+namespace velmor::test {
+namespace {
+
+int version_in(const Json& text) { return std::stoi(text.get<std::string>()); }
+
+/// Long enough for a kill to fall inside its write.
+std::string long_text(int version) { return std::to_string(version) + std::string(100'000, '.'); }
+
+}  // namespace
+
+SavesFixture::SavesFixture() {
+  account.carddav.enabled = true;
+  other.append("INBOX", std::vector(500, mail("0")));
+  send_to_address_book("MKCOL", "",
+                       R"(<mkcol xmlns="DAV:"><set><prop><resourcetype><collection/>)"
+                       R"(<addressbook xmlns="urn:ietf:params:xml:ns:carddav"/></resourcetype></prop></set></mkcol>)");
+}
+
+void SavesFixture::fill_profile(Driver& program) {
+  program.ok("mail_watch_configure", {{"mode", "manual"}});
+  account_id = program.add_account(account);
+  for (const Save& save : saves) ASSERT_THAT(save.write(program, 0), Succeeds()) << save.name;
+}
+
+void SavesFixture::log_in(Driver& program) {
+  program.ok("mail_watch_configure", {{"mode", "manual"}});
+  const Json stored = program.ok("accounts_list").at(0);
+  program.ok("account_update", {{"accountId", account_id}, {"account", stored}, {"password", Servers::kPassword}});
+}
+
+Save SavesFixture::account_save() {
+  const auto write = [this](Driver& program, int version) {
+    NewAccount renamed = account;
+    renamed.display_name = std::to_string(version);
+    return program.call("account_update", {{"accountId", account_id}, {"account", as_json(renamed)}});
+  };
+  const auto read = [](Driver& program) { return version_in(program.ok("accounts_list").at(0).at("displayName")); };
+  return {"accounts", "storage", write, read};
+}
+
+Save SavesFixture::rules_save() {
+  const auto write = [](Driver& program, int version) {
+    const Json named =
+        rule("r", when("subject", "isNotEmpty"), {action("addFlag")}, {{"name", std::to_string(version)}});
+    return program.call("rules_save", {{"rules", Json::array({named})}});
+  };
+  const auto read = [](Driver& program) { return version_in(program.ok("rules_list").at(0).at("name")); };
+  return {"rules", "rules_storage", write, read};
+}
+
+/// Each version has an attachment of its own, and every third is an explicit save, which clears the earlier ones away.
+Save SavesFixture::draft_save() {
+  const auto write = [](Driver& program, int version) {
+    const Json file{{"draftId", "d"}, {"name", "a"}, {"mimeType", ""}, {"data", encode_base64(long_text(version))}};
+    Reply attachment = program.call("draft_attachment_put", file);
+    if (!attachment) return attachment;
+    const Json draft{{"id", "d"},
+                     {"accountId", "acc-1"},
+                     {"mode", "new"},
+                     {"body", long_text(version)},
+                     {"attachments", Json::array({*attachment})}};
+    return program.call("draft_save", {{"draft", draft}, {"kind", version % 3 == 0 ? "manual" : "auto"}});
+  };
+  const auto read = [](Driver& program) {
+    const Json draft = program.ok("draft_load", {{"draftId", "d"}}).at("document");
+    const int version = version_in(draft.at("body"));
+    const Json file{{"draftId", "d"}, {"attachmentId", draft.at("attachments").at(0).at("id")}};
+    EXPECT_TRUE(program.ok("draft_attachment_get", file) == encode_base64(long_text(version)));
+    return version;
+  };
+  return {"draft", "draft_storage", write, read};
+}
+
+/// The version is the highest subject. The rules run too, and write their state and their history.
+Save SavesFixture::mail_cache_save() {
+  const auto write = [this](Driver& program, int version) {
+    other.append("INBOX", {mail(std::to_string(version))});
+    const auto rules_run = program.start("rules_run", {{"accountId", account_id}});
+    Reply refresh = program.call("mail_messages", {{"accountId", account_id}, {"folder", "INBOX"}, {"limit", 500}});
+    rules_run.wait();
+    return refresh;
+  };
+  const auto read = [this](Driver& program) {
+    const Json cache = program.ok("mail_cached", {{"accountId", account_id}, {"folder", "INBOX"}});
+    int version = -1;
+    for (const Json& row : cache.at("messages")) version = std::max(version, version_in(row.at("subject")));
+    return version;
+  };
+  return {"mail cache", "", write, read};
+}
+
+Save SavesFixture::dav_cache_save() {
+  const auto write = [this](Driver& program, int version) {
+    send_to_address_book(
+        "PUT", "card.vcf",
+        fmt::format("BEGIN:VCARD\r\nVERSION:3.0\r\nUID:card\r\nN:{0};;;;\r\nFN:{0}\r\nEND:VCARD\r\n", version));
+    return program.call("dav_sync", {{"accountId", account_id},
+                                     {"start", "2025-01-01T00:00:00Z"},
+                                     {"end", "2025-02-01T00:00:00Z"},
+                                     {"syncCalendars", false},
+                                     {"syncContacts", true}});
+  };
+  const auto read = [this](Driver& program) {
+    return version_in(program.ok("contacts_local", {{"accountId", account_id}}).at("contacts").at(0).at("displayName"));
+  };
+  return {"DAV cache", "storage", write, read};
+}
+
+void SavesFixture::send_to_address_book(const std::string& method, const std::string& resource,
+                                        std::string body) const {
+  auto client =
+      dav::dav_client(account.carddav.base_url, Servers::kUser, Servers::kPassword, net::HttpClient(trusted_tls()))
+          .value();
+  const auto url = dav::dav_resolve_href(client, fmt::format("/{}/amis/{}", Servers::kUser, resource)).value();
+  EXPECT_TRUE(dav::is_success(dav::dav_send(client, {method, url, {}, std::move(body)}).value().status));
+}
+
+}  // namespace velmor::test

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "reliability/driver.hpp"
+#include "support/imap_client.hpp"
+#include "support/servers.hpp"
+
+namespace velmor::test {
+
+/// One kind of file that the program keeps, saved again and again with a growing version number in it.
+struct Save {
+  std::string name;
+  /// What a write answers on a full disk. Empty when it succeeds all the same.
+  std::string full_disk_error;
+  std::function<Reply(Driver&, int version)> write;
+  /// The version that the program finds. Throws when it cannot be read.
+  std::function<int(Driver&)> read;
+};
+
+/// A profile with a draft, an account, a rule, a mail cache and a DAV cache, and the servers behind them.
+class SavesFixture : public testing::Test {
+ protected:
+  SavesFixture();
+
+  /// Adds the account, and writes version 0 of everything.
+  void fill_profile(Driver& program);
+  /// Gives a later launch the password again.
+  void log_in(Driver& program);
+
+  Servers servers{std::vector<std::string>{"--mdbox"}};
+  ImapClient other{servers};
+  NewAccount account = servers.account();
+  std::string account_id;
+  const TempDir profile;
+  const std::vector<Save> saves{account_save(), rules_save(), draft_save(), mail_cache_save(), dav_cache_save()};
+
+ private:
+  Save account_save();
+  static Save rules_save();
+  static Save draft_save();
+  Save mail_cache_save();
+  Save dav_cache_save();
+
+  void send_to_address_book(const std::string& method, const std::string& resource, std::string body) const;
+};
+
+}  // namespace velmor::test
