@@ -66,7 +66,11 @@ void Writer::unsigned_integer(std::uint64_t value) {
   raw({digits.data(), digits.size()});
 }
 
-void Writer::real(double value) { std::isfinite(value) ? raw(fmt::format("{}", value)) : null(); }
+void Writer::real(double value) {
+  if (!std::isfinite(value)) return null();
+  const auto digits = fmt::format("{}", value);
+  raw(digits.find_first_of(".e") == std::string::npos ? digits + ".0" : digits);
+}
 
 void Writer::string(std::string_view value) {
   begin_value();

@@ -29,7 +29,7 @@ class Writer {
   void boolean(bool value) { raw(value ? "true" : "false"); }
   void signed_integer(std::int64_t value);
   void unsigned_integer(std::uint64_t value);
-  /// Null for a number that JSON cannot hold.
+  /// Never in the form of an integer, which readers treat differently. Null for a number that JSON cannot hold.
   void real(double value);
   void string(std::string_view value);
   /// One value that is JSON text already.
