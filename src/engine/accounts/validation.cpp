@@ -35,6 +35,36 @@ bool is_plain_https(const net::Url& url) {
          !url.fragment() && url.port() != 0;
 }
 
+/// `kind` is "IMAP" or "SMTP".
+Result<> validate_server_host(std::string_view host, std::string_view kind) {
+  host = trim(host);
+  return require(!host.empty() && host.size() <= kMaxHostSize && !any_character(host, is_white_space) &&
+                     host.find_first_of("/@\\") == std::string_view::npos,
+                 fmt::format("Adresse du serveur {} invalide.", kind));
+}
+
+Result<> check_graphic_signature(const GraphicSignature& graphic) {
+  VELMOR_CHECK(require(is_well_described(graphic), "La signature graphique est invalide."));
+  VELMOR_CHECK(require(!graphic.data.empty() && graphic.data.size() <= kMaxSignatureBase64Size,
+                       "La signature graphique doit peser au maximum 600 Ko."));
+  const auto image = decode_base64(graphic.data);
+  if (!image) return fail(invalid_configuration("Les données de la signature graphique sont illisibles."));
+  return require(image->starts_with(file_signature(graphic.mime_type)),
+                 "Le fichier de signature ne correspond pas à une image PNG ou JPEG valide.");
+}
+
+/// `label` is "CalDAV" or "CardDAV".
+Result<> check_dav_url(const DavSettings& dav, std::string_view label) {
+  const auto address = trim(dav.base_url);
+  if (address.empty()) return require(!dav.enabled, fmt::format("Adresse {} manquante.", label));
+  const auto url = net::Url::parse(address);
+  if (!url) return fail(invalid_configuration(fmt::format("Adresse {} invalide.", label)));
+  return require(
+      is_plain_https(*url),
+      fmt::format("Adresse {} invalide : HTTPS est obligatoire et aucun identifiant ne doit apparaître dans l’URL.",
+                  label));
+}
+
 }  // namespace
 
 Result<> validate_account(const NewAccount& account) {
@@ -53,34 +83,6 @@ Result<> validate_smtp_settings(const SmtpSettings& smtp) {
   VELMOR_CHECK(validate_server_host(smtp.host, "SMTP"));
   VELMOR_CHECK(require(smtp.port != 0, "Port SMTP invalide."));
   return require(!smtp.has_own_credentials() || !trim(smtp.username).empty(), "Identifiant SMTP manquant.");
-}
-
-Result<> validate_server_host(std::string_view host, std::string_view kind) {
-  host = trim(host);
-  return require(!host.empty() && host.size() <= kMaxHostSize && !any_character(host, is_white_space) &&
-                     host.find_first_of("/@\\") == std::string_view::npos,
-                 fmt::format("Adresse du serveur {} invalide.", kind));
-}
-
-Result<> check_graphic_signature(const GraphicSignature& graphic) {
-  VELMOR_CHECK(require(is_well_described(graphic), "La signature graphique est invalide."));
-  VELMOR_CHECK(require(!graphic.data.empty() && graphic.data.size() <= kMaxSignatureBase64Size,
-                       "La signature graphique doit peser au maximum 600 Ko."));
-  const auto image = decode_base64(graphic.data);
-  if (!image) return fail(invalid_configuration("Les données de la signature graphique sont illisibles."));
-  return require(image->starts_with(file_signature(graphic.mime_type)),
-                 "Le fichier de signature ne correspond pas à une image PNG ou JPEG valide.");
-}
-
-Result<> check_dav_url(const DavSettings& dav, std::string_view label) {
-  const auto address = trim(dav.base_url);
-  if (address.empty()) return require(!dav.enabled, fmt::format("Adresse {} manquante.", label));
-  const auto url = net::Url::parse(address);
-  if (!url) return fail(invalid_configuration(fmt::format("Adresse {} invalide.", label)));
-  return require(
-      is_plain_https(*url),
-      fmt::format("Adresse {} invalide : HTTPS est obligatoire et aucun identifiant ne doit apparaître dans l’URL.",
-                  label));
 }
 
 Result<> check_dav_urls(const NewAccount& account) {

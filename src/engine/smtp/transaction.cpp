@@ -72,6 +72,21 @@ Result<> name_recipients(SmtpConnection& connection, const std::vector<std::stri
        fmt::format("Le serveur d’envoi a refusé : {}. Aucun message n’a été envoyé.", join(refused, ", "))}));
 }
 
+/// The message as DATA carries it: leading dots doubled, and a final CRLF. The terminator is not included.
+std::string dot_stuff(std::string_view message) {
+  constexpr std::size_t kRoomForDots = 64;
+  std::string stuffed;
+  stuffed.reserve(message.size() + kRoomForDots);
+  while (!message.empty()) {
+    const std::size_t line_size = std::min(message.find('\n'), message.size() - 1) + 1;
+    if (message.starts_with('.')) stuffed += '.';
+    stuffed += message.substr(0, line_size);
+    message.remove_prefix(line_size);
+  }
+  if (!stuffed.ends_with("\r\n")) stuffed += "\r\n";
+  return stuffed;
+}
+
 Result<> transfer(SmtpConnection& connection, std::string_view message) {
   VELMOR_TRY(const auto reply, connection.smtp_command("DATA"));
   if (reply.code != kStartInput) return fail(reply.explain(message_rejected()));
@@ -94,20 +109,6 @@ Result<> submit(SmtpSession& session, const SmtpEnvelope& envelope, std::string_
 
 EngineError message_too_large() {
   return {"message_too_large", "Le message dépasse la taille acceptée par le serveur d’envoi."};
-}
-
-std::string dot_stuff(std::string_view message) {
-  constexpr std::size_t kRoomForDots = 64;
-  std::string stuffed;
-  stuffed.reserve(message.size() + kRoomForDots);
-  while (!message.empty()) {
-    const std::size_t line_size = std::min(message.find('\n'), message.size() - 1) + 1;
-    if (message.starts_with('.')) stuffed += '.';
-    stuffed += message.substr(0, line_size);
-    message.remove_prefix(line_size);
-  }
-  if (!stuffed.ends_with("\r\n")) stuffed += "\r\n";
-  return stuffed;
 }
 
 Result<> smtp_transaction(const SmtpConnectParams& params, const SmtpTransport& transport, const SmtpEnvelope& envelope,

@@ -17,9 +17,6 @@ struct SmtpEnvelope {
 
 EngineError message_too_large();
 
-/// The message as DATA carries it: leading dots doubled, and a final CRLF. The terminator is not included.
-std::string dot_stuff(std::string_view message);
-
 /// Submits one message on a connection of its own, to all its recipients or to none.
 /// After `send_uncertain` the server may have accepted it; after any other failure it has not.
 Result<> smtp_transaction(const SmtpConnectParams& params, const SmtpTransport& transport, const SmtpEnvelope& envelope,
