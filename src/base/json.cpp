@@ -30,11 +30,10 @@ Status assign(T& target, const std::optional<Found>& found, Value value, std::st
   return {};
 }
 
-/// A variant is its name, or an object whose only member is that name with a null.
-std::optional<std::string_view> variant_name(Value value) {
-  if (value.kind() != Kind::Object || value.size() != 1) return value.string();
-  const Member only = *value.members().begin();
-  return only.value.is_null() ? std::optional(only.key) : std::nullopt;
+Result<std::size_t, Error> position_of(std::string_view name, std::span<const std::string_view> names) {
+  const auto found = std::ranges::find(names, name);
+  if (found == names.end()) return fail(unknown_variant(name, names));
+  return static_cast<std::size_t>(found - names.begin());
 }
 
 void write_number(Writer& out, Value number) {
@@ -64,11 +63,16 @@ Error unknown_variant(std::string_view found, std::span<const std::string_view> 
 }
 
 Result<std::size_t, Error> detail::read_variant(Value value, std::span<const std::string_view> names) {
-  const auto name = variant_name(value);
+  const auto name = value.string();
   if (!name) return fail(invalid_type(value, "a variant name"));
-  const auto found = std::ranges::find(names, *name);
-  if (found == names.end()) return fail(unknown_variant(*name, names));
-  return static_cast<std::size_t>(found - names.begin());
+  return position_of(*name, names);
+}
+
+Result<std::size_t, Error> detail::read_variant_or_key(Value value, std::span<const std::string_view> names) {
+  if (value.kind() == Kind::Object && value.size() == 1) {
+    if (const Member only = *value.members().begin(); only.value.is_null()) return position_of(only.key, names);
+  }
+  return read_variant(value, names);
 }
 
 Error detail::integer_error(Value found, bool is_signed, int bits) {
@@ -110,7 +114,6 @@ void write_json(Writer& out, const EngineError& error) {
 }
 
 Status read_json(Value value, bool& target) { return assign(target, value.boolean(), value, "a boolean"); }
-Status read_json(Value value, double& target) { return assign(target, value.real(), value, "a number"); }
 Status read_json(Value value, std::string& target) { return assign(target, value.string(), value, "a string"); }
 Status read_json(Value value, std::string_view& target) { return assign(target, value.string(), value, "a string"); }
 

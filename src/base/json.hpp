@@ -30,7 +30,7 @@
 ///     };
 ///
 /// Reading skips unknown keys and refuses a repeated one, a missing one and a value of the wrong kind. A
-/// `std::optional` may be absent or null. An array that holds the fields in order is read as the record too.
+/// `std::optional` may be absent or null.
 ///
 /// An enumeration names its values, in their order, in a function beside it:
 ///
@@ -81,7 +81,9 @@ constexpr bool kIsOptional = false;
 template <typename T>
 constexpr bool kIsOptional<std::optional<T>> = true;
 
+/// The position among `names` of the name that `value` stands for.
 Result<std::size_t, Error> read_variant(Value value, std::span<const std::string_view> names);
+Result<std::size_t, Error> read_variant_or_key(Value value, std::span<const std::string_view> names);
 Error integer_error(Value found, bool is_signed, int bits);
 Error length_error(std::size_t found);
 
@@ -109,13 +111,10 @@ inline void write_json(Writer& out, const Text& text) { out.raw(text.json); }
 void write_json(Writer& out, Value value);
 void write_json(Writer& out, const EngineError& error);
 
-template <typename T>
-  requires std::is_arithmetic_v<T>
+template <std::integral T>
 void write_json(Writer& out, T value) {
   if constexpr (std::same_as<T, bool>) {
     out.boolean(value);
-  } else if constexpr (std::floating_point<T>) {
-    out.real(value);
   } else if constexpr (std::is_signed_v<T>) {
     out.signed_integer(value);
   } else {
@@ -177,7 +176,6 @@ template <typename T>
 // Reading.
 
 Status read_json(Value value, bool& target);
-Status read_json(Value value, double& target);
 Status read_json(Value value, std::string& target);
 /// These two are views into the document.
 Status read_json(Value value, std::string_view& target);
@@ -203,6 +201,14 @@ Status read_json(Value value, T& target) {
 template <NamedEnum T>
 Status read_json(Value value, T& target) {
   VELMOR_TRY(const auto index, detail::read_variant(value, json_names(T{})));
+  target = static_cast<T>(index);
+  return {};
+}
+
+/// The `read_json` of an enumeration that may also be given as an object of one member: {"seen": null}.
+template <NamedEnum T>
+Status read_name_or_key(Value value, T& target) {
+  VELMOR_TRY(const auto index, detail::read_variant_or_key(value, json_names(T{})));
   target = static_cast<T>(index);
   return {};
 }
@@ -284,12 +290,19 @@ class RecordReader {
 
 template <Record T>
 Status read_json(Value value, T& target) {
-  const Kind kind = value.kind();
-  if (kind != Kind::Object && kind != Kind::Array) return fail(invalid_type(value, "an object"));
+  if (value.kind() != Kind::Object) return fail(invalid_type(value, "an object"));
   detail::RecordReader<T> reader(target);
   for (const Member member : value.members()) {
     VELMOR_CHECK(reader.read(member.value, [&](std::string_view name, std::size_t) { return name == member.key; }));
   }
+  return reader.check_required();
+}
+
+/// The `read_json` of a record that may also be given as the array of its fields, in their order.
+template <Record T>
+Status read_object_or_array(Value value, T& target) {
+  if (value.kind() != Kind::Array) return json::read_json(value, target);
+  detail::RecordReader<T> reader(target);
   std::size_t position = 0;
   for (const Value item : value.items()) {
     VELMOR_TRY(const bool known, reader.read(item, [&](auto, std::size_t index) { return index == position; }));

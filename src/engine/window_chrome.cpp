@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "base/json.hpp"
 #include "base/text.hpp"
 #include "engine/files.hpp"
 

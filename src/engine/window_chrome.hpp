@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/json.hpp"
 #include "platform/desktop.hpp"
 
 namespace velmor {
@@ -21,6 +22,8 @@ struct Chrome {
     field("text", self.text);
   }
 };
+
+inline json::Status read_json(json::Value value, Chrome& chrome) { return json::read_object_or_array(value, chrome); }
 
 std::optional<platform::Colour> parse_hex_colour(std::string_view text);
 std::optional<platform::TitleBarColours> parse_chrome(const Chrome& chrome);

@@ -33,7 +33,8 @@ std::string rewritten(std::string_view text) {
 TEST(JsonRecord, FillsDefaultsAndSkipsWhatItDoesNotKnow) {
   EXPECT_EQ(rewritten(R"({"other":{"port":[]},"legacy":"x","port":65535})"),
             R"({"port":65535,"side":"right","note":null})");
-  EXPECT_EQ(rewritten(R"([1,{"left":null},"é",[-2]])"), R"({"port":1,"side":"left","note":"é","list":[-2]})");
+  EXPECT_EQ(rewritten(R"({"list":[-2],"note":"é","side":"left","port":1})"),
+            R"({"port":1,"side":"left","note":"é","list":[-2]})");
 }
 
 TEST(JsonRecord, SaysWhyItRefuses) {
@@ -42,14 +43,15 @@ TEST(JsonRecord, SaysWhyItRefuses) {
       {R"({"port":1,"port":1})", "duplicate field `port`"},
       {R"({"port":65536})", "invalid value: integer `65536`, expected u16"},
       {R"({"port":-1})", "invalid value: integer `-1`, expected u16"},
-      {R"({"port":9.5})", "invalid type: floating point `9.5`, expected u16"},
+      {R"({"port":993.0})", "invalid type: floating point `993.0`, expected u16"},
       {R"({"port":"hunter2"})", "invalid type: string, expected u16"},
       {R"({"port":1,"side":"LEFT"})", "unknown variant `LEFT`, expected `left` or `right`"},
       {R"({"port":1,"list":null})", "invalid type: null, expected a sequence"},
-      {R"([1,"left",null,[],"",0])", "invalid length 6, expected fewer elements in array"},
+      {R"({"port":1,"side":{"left":null}})", "invalid type: map, expected a variant name"},
+      {"[1]", "invalid type: sequence, expected an object"},
   };
   for (const auto& [text, reason] : cases) EXPECT_EQ(rewritten(text), reason);
-  for (const char* text : {R"({"port":993.0})", R"({"port":1} x)", "\xEF\xBB\xBF{\"port\":1}", "null", " "}) {
+  for (const char* text : {R"({"port":1e2})", R"({"port":1} x)", "\xEF\xBB\xBF{\"port\":1}", "null", " "}) {
     EXPECT_FALSE(json::parse<Sample>(text)) << text;
   }
 }

@@ -1,5 +1,8 @@
+#include <set>
+
 #include <fmt/core.h>
 
+#include "commands/permission_table.hpp"
 #include "commands/permissions.hpp"
 #include "support/matchers.hpp"
 #include "support/test_program.hpp"
@@ -8,13 +11,46 @@ namespace velmor::test {
 namespace {
 
 using testing::EndsWith;
+using testing::SizeIs;
 using testing::StartsWith;
+using testing::UnorderedElementsAre;
+
+/// Whether the call gets past the permission check and finds its command, even if its arguments are then refused.
+bool reaches(TestProgram& program, const std::string& window, const std::string& command) {
+  const Reply reply = program.call(command, Json::object(), {window});
+  return reply || !reply.error().message.starts_with("Command ");
+}
+
+TEST(Dispatcher, AnswersEveryCommandFromExactlyItsWindows) {
+  std::set<std::string> commands(kMainWindowCommands.begin(), kMainWindowCommands.end());
+  commands.insert(kComposeWindowCommands.begin(), kComposeWindowCommands.end());
+  commands.insert(kSharedCommands.begin(), kSharedCommands.end());
+  std::erase_if(commands, [](const std::string& command) { return command.starts_with("plugin:"); });
+
+  TestProgram program;
+  std::map<std::string, std::vector<std::string>> by_windows;
+  for (const std::string& command : commands) {
+    std::string windows;
+    for (const char* window : {"main", "compose-17-1", "compose", "main2"}) {
+      if (reaches(program, window, command)) windows += fmt::format("[{}]", window);
+    }
+    by_windows[windows].push_back(command);
+  }
+
+  EXPECT_THAT(commands, SizeIs(63));
+  EXPECT_THAT(by_windows["[main]"], SizeIs(49));
+  EXPECT_THAT(by_windows["[compose-17-1]"],
+              UnorderedElementsAre("app_quit_cancel", "contacts_local", "contacts_refresh", "draft_attachment_get",
+                                   "draft_attachment_put", "draft_discard", "draft_load", "draft_save"));
+  EXPECT_THAT(by_windows["[main][compose-17-1]"],
+              UnorderedElementsAre("accounts_list", "draft_delete", "journal_write", "mail_message", "mail_send",
+                                   "window_chrome_set"));
+}
 
 TEST(Dispatcher, RefusesACommandToAWindowThatIsNotEntitledToIt) {
   TestProgram program;
   const std::vector<std::pair<std::string, std::string>> refused{
-      {"compose-17-1", "engine_status"}, {"main", "app_quit_cancel"}, {"compose", "accounts_list"},
-      {"main2", "accounts_list"},        {"main", "Engine_status"},   {"main", "plugin:window|destroy"}};
+      {"compose-17-1", "engine_status"}, {"main", "Engine_status"}, {"main", "plugin:window|destroy"}};
   for (const auto& [window, command] : refused) {
     EXPECT_THAT(program.call(command, {}, {window}),
                 FailsWith("", fmt::format("Command {} not allowed by ACL", command)));
@@ -41,6 +77,21 @@ TEST(Dispatcher, NamesTheFirstArgumentThatDoesNotDecodeAndRunsNothing) {
     EXPECT_THAT(program.start_raw("journal_write", malformed).get(), FailsWith("", StartsWith("invalid args `args`")));
   }
   EXPECT_FALSE(std::filesystem::exists(program.journal_file()));
+}
+
+TEST(Dispatcher, ReadsTheSecondFormOfTheArgumentsThatHaveOne) {
+  TestProgram program;
+  const auto set_flag = [&](const Json& flag) {
+    return program.call("mail_set_flag",
+                        {{"accountId", "none"}, {"folder", "INBOX"}, {"uid", 1}, {"flag", flag}, {"value", true}});
+  };
+  EXPECT_THAT(set_flag({{"flagged", nullptr}}), FailsWith("not_found"));
+  EXPECT_THAT(set_flag({{"flagged", true}}), FailsWith("", StartsWith("invalid args `flag`")));
+  EXPECT_THAT(program.call("mail_watch_configure", {{"mode", {{"manual", nullptr}}}}), Succeeds());
+  EXPECT_THAT(program.call("account_test_imap", {{"imap", {"", 993, "tls", "anne"}}, {"password", "secret"}}),
+              FailsWith("invalid_configuration", "Adresse du serveur IMAP invalide."));
+  EXPECT_THAT(program.call("account_test_imap", {{"imap", {"", 993, "tls", "anne", 0}}}),
+              FailsWith("", EndsWith("invalid length 5, expected fewer elements in array")));
 }
 
 TEST(ShellCommands, JournalAnUnknownLevelAsAWarningOnOneLine) {

@@ -30,6 +30,8 @@ struct ImapSettings {
   }
 };
 
+inline json::Status read_json(json::Value value, ImapSettings& imap) { return json::read_object_or_array(value, imap); }
+
 struct SmtpSettings {
   std::string host;
   std::uint16_t port = 0;

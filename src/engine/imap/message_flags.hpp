@@ -13,6 +13,7 @@ namespace velmor {
 enum class MailFlag { Seen, Flagged, Important };
 
 constexpr auto json_names(MailFlag) { return json::names("seen", "flagged", "important"); }
+inline json::Status read_json(json::Value value, MailFlag& flag) { return json::read_name_or_key(value, flag); }
 
 /// The flag or keyword that carries the mark on the server.
 std::string_view server_name(MailFlag flag);

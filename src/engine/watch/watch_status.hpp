@@ -17,6 +17,7 @@ enum class WatchMode {
 };
 
 constexpr auto json_names(WatchMode) { return json::names("auto", "every5", "every15", "manual"); }
+inline json::Status read_json(json::Value value, WatchMode& mode) { return json::read_name_or_key(value, mode); }
 
 enum class WatchMethod { Connecting, Manual, Idle, Poll, Error };
 

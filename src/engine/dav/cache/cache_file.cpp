@@ -14,14 +14,13 @@ std::filesystem::path cache_path(const std::filesystem::path& folder, std::strin
 
 Result<DavCache> load_dav_cache(const std::filesystem::path& folder, std::string_view account_id) {
   VELMOR_TRY(const auto content, read_optional_file(cache_path(folder, account_id)));
-  DavCache cache;
-  if (!content) return cache;
-  const auto document = json::Document::parse(*content);
-  if (!document || document->root().kind() != json::Kind::Object || !json::read_json(document->root(), cache)) {
+  if (!content) return DavCache{};
+  auto cache = json::parse<DavCache>(*content);
+  if (!cache) {
     return fail("dav_cache_corrupt",
                 "Le cache local CalDAV/CardDAV est endommagé. Il a été préservé; aucune donnée ne sera remplacée.");
   }
-  return cache;
+  return *std::move(cache);
 }
 
 Result<> save_dav_cache(const std::filesystem::path& folder, std::string_view account_id, const DavCache& cache) {
