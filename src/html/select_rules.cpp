@@ -25,7 +25,7 @@ void TreeBuilder::start_tag_in_select(const Token& token) {
     insert_element(token);
     if (tag == "hr"_tag) open_.pop();
   } else if (kControls.contains(tag)) {
-    if (close_select() && tag != "select"_tag) process_in_mode(token);
+    if (close_select() && tag != "select"_tag) reprocess_in(mode_, token);
   } else if (tag == "script"_tag || tag == "template"_tag) {
     in_body(token);
   }
@@ -44,7 +44,7 @@ void TreeBuilder::in_select_in_table(const Token& token) {
   static constexpr TagSet kClosing = kTableFrame | TagSet{"caption td th"};
   if (!kClosing.contains(token.tag)) return in_select(token);
   if (token.kind == TokenKind::EndTag && !open_.in_scope(token.tag, kTableScope)) return;
-  if (close_select()) process_in_mode(token);
+  if (close_select()) reprocess_in(mode_, token);
 }
 
 bool TreeBuilder::close_select() {

@@ -59,7 +59,7 @@ void TreeBuilder::start_tag_in_table(const Token& token) {
     case "style"_tag:
     case "template"_tag: return in_body(token);
     case "table"_tag:
-      if (close_table()) process_in_mode(token);
+      if (close_table()) reprocess_in(mode_, token);
       return;
     case "form"_tag:
       if (form_ != nullptr || open_.contains("template"_tag)) return;

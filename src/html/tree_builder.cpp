@@ -1,5 +1,6 @@
 #include "html/tree_builder.hpp"
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -33,7 +34,17 @@ void TreeBuilder::process(Token token) {
   if (!token.text.empty()) process_in_mode(token);
 }
 
+// A mode that hands its token to another only asks for it, so that the stack stays flat however often that happens.
 void TreeBuilder::process_in_mode(const Token& token) {
+  auto current = token;
+  for (;;) {
+    apply_mode(current);
+    if (!reprocessed_) return;
+    current = *std::exchange(reprocessed_, std::nullopt);
+  }
+}
+
+void TreeBuilder::apply_mode(const Token& token) {
   // Every mode hands this one to the rules of the head.
   if (ends(token, "template"_tag)) return end_template();
   switch (mode_) {
@@ -52,7 +63,7 @@ void TreeBuilder::process_in_mode(const Token& token) {
 
 void TreeBuilder::reprocess_in(Mode mode, const Token& token) {
   mode_ = mode;
-  process_in_mode(token);
+  reprocessed_ = token;
 }
 
 void TreeBuilder::reset_mode() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "html/formatting_elements.hpp"
@@ -26,6 +27,8 @@ class TreeBuilder {
   // tree_builder.cpp: dispatch, and the ways of inserting a node.
   void process(Token token);
   void process_in_mode(const Token& token);
+  void apply_mode(const Token& token);
+  /// Hands the token to the rules of another mode, once the rules at work have returned. Always their last step.
   void reprocess_in(Mode mode, const Token& token);
   void reset_mode();
   [[nodiscard]] bool nests_too_deep(const Token& token) const;
@@ -96,6 +99,7 @@ class TreeBuilder {
   OpenElements open_;
   FormattingElements formatting_;
   Mode mode_ = Mode::Body;
+  std::optional<Token> reprocessed_;
   std::vector<Mode> template_modes_;
   Node* form_ = nullptr;
   /// While set, what a table cannot hold is put before it.
