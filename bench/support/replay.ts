@@ -6,8 +6,8 @@ import { dirname, join } from "node:path";
 import { connect, createSecureContext, createServer, type SecureContext, type TLSSocket } from "node:tls";
 import type { Servers } from "../../tests/e2e/support/servers";
 
-/** More than an IMAP completion line. */
-const TAIL_SIZE = 300;
+/** More than an IMAP completion line, even one that lists the server's capabilities after a login. */
+const TAIL_SIZE = 4096;
 
 /** One port of the test servers, and what a client sent to it. */
 export class Replay {
@@ -41,8 +41,10 @@ export class Replay {
     let tail = "\r\n";
     const socket = this.connect((length) => {
       tail = (tail + this.buffer.toString("latin1", Math.max(0, length - TAIL_SIZE), length)).slice(-TAIL_SIZE);
-      if (!tail.endsWith("\r\n") || !tail.includes(awaited)) return;
-      if (!tail.includes(`${awaited}OK`)) return void socket.destroy(new Error(`IMAP refused: ${tail}`));
+      // The last line, with the line end before it.
+      const last = tail.slice(tail.lastIndexOf("\r\n", tail.length - 3));
+      if (!tail.endsWith("\r\n") || !last.startsWith(awaited)) return;
+      if (!last.startsWith(`${awaited}OK`)) return void socket.destroy(new Error(`IMAP refused: ${last}`));
       const command = commands.shift();
       if (command === undefined) return void socket.destroy();
       [awaited, tail] = [`\r\n${command.split(" ", 1)[0]} `, "\r\n"];
