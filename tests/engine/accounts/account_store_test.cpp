@@ -2,6 +2,7 @@
 
 #include "base/base64.hpp"
 #include "base/text.hpp"
+#include "engine/accounts/disk_calls.hpp"
 #include "engine/accounts/validation.hpp"
 #include "support/matchers.hpp"
 #include "support/test_program.hpp"
@@ -9,6 +10,7 @@
 namespace velmor::test {
 namespace {
 
+using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::StartsWith;
 
@@ -53,6 +55,19 @@ TEST(AccountStore, ReportsADamagedFileAndLeavesItByteForByte) {
     EXPECT_THAT(program.engine().accounts.commit_accounts({}, {}), FailsWith("accounts_corrupt"));
     EXPECT_EQ(read_file(program.data() / "accounts.json"), content);
   }
+}
+
+// A power cut after an unflushed rename can leave an empty file, which would then be refused at every start.
+TEST(AccountStore, PutsTheNewListOnTheDiskBeforeItTakesThePlaceOfTheOld) {
+  const TempDir folder;
+  AccountStore store(folder.path());
+  const DiskCalls calls;
+  ASSERT_THAT(store.commit_accounts({}, {{{.read_only = true}, "acc-1"}}), Succeeds());
+
+  const auto root = std::filesystem::canonical(folder.path());
+  const auto file = (root / "accounts.json").string();
+  EXPECT_THAT(calls.taken(),
+              ElementsAre("flush " + file + ".tmp", "rename " + file + ".tmp " + file, "flush " + root.string()));
 }
 
 TEST(AccountStore, RefusesAChangeMadeFromAnOlderList) {
