@@ -4,6 +4,7 @@ import {
   attachmentFile,
   attachmentPayload,
   decodePrefill,
+  engineStatusText,
   errorText,
   openComposeWindow,
   readSetting,
@@ -25,6 +26,12 @@ afterEach(() => {
 describe("commands", () => {
   it("fail as unavailable outside the application", async () => {
     await expect(api.accounts()).rejects.toMatchObject({ code: "unavailable" });
+    expect(await engineStatusText()).toBe("interface seule (navigateur)");
+  });
+
+  it("tell the core's version, and that no service is connected", async () => {
+    installHost({ invoke: () => Promise.resolve({ version: "1.0.1", accounts: 2 }) });
+    expect(await engineStatusText()).toBe("1.0.1 · services non connectés");
   });
 
   it("journal the host's refusal once, even when the journal fails too, and never the core's errors", async () => {

@@ -36,6 +36,6 @@ export function setWindowChrome(caption: string, text: string): void {
 
 export async function engineStatusText(): Promise<string> {
   if (!isNativeHost()) return "interface seule (navigateur)";
-  const status = await callCommand<{ version: string; connectedServices?: boolean }>("engine_status");
-  return status.connectedServices ? status.version : `${status.version} · services non connectés`;
+  const status = await callCommand<{ version: string }>("engine_status");
+  return `${status.version} · services non connectés`;
 }
