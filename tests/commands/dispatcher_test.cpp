@@ -77,6 +77,10 @@ TEST(Dispatcher, NamesTheFirstArgumentThatDoesNotDecodeAndRunsNothing) {
     EXPECT_THAT(program.start_raw("journal_write", malformed).get(), FailsWith("", StartsWith("invalid args `args`")));
   }
   EXPECT_FALSE(std::filesystem::exists(program.journal_file()));
+
+  const Json account{{"id", "acc-9"}, {"displayName", ""}, {"email", "a@b.fr"}};
+  EXPECT_THAT(program.call("account_add", {{"account", account}, {"password", "x"}}),
+              FailsWith("", "invalid args `account` for command `account_add`: missing field `imap`"));
 }
 
 TEST(Dispatcher, ReadsTheSecondFormOfTheArgumentsThatHaveOne) {
