@@ -68,11 +68,15 @@ test("an event reaches every window, and a window that listens decides on its ow
   await app.waitUntilClosed(page);
 });
 
-test("the program outlives its main window, and ends with its last", async () => {
+test("the program outlives its main window, a second launch brings forward what is left, and it ends with its last", async () => {
   await app.openWindow("compose-2");
   const main = app.main;
   await app.display.requestClose("Velmor");
   await app.waitUntilClosed(main);
+
+  await app.display.xdotool("windowminimize", "--sync", await app.display.findWindow("compose-2"));
+  await run([EXECUTABLE], { env: app.env });
+  await expect.poll(() => app.display.activeTitle()).toBe("compose-2");
 
   await app.display.requestClose("compose-2");
 
