@@ -2,44 +2,16 @@
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
-#include <nlohmann/json.hpp>
 
 #include "html/plain_text.hpp"
 #include "support/corpora.hpp"
-#include "support/process.hpp"
+#include "support/html_outline.hpp"
 #include "support/repeat.hpp"
 
 namespace velmor::test {
 namespace {
 
 using namespace std::string_literals;
-using html::Node;
-using html::NodeKind;
-
-/// The same outline as parse5_outline.js draws.
-std::string outline(std::string_view input) {
-  constexpr std::array kPrefixes{"", "svg:", "math:"};
-  std::string text;
-  const auto enter = [&](const Node& node) {
-    if (node.kind == NodeKind::Text) text += node.text;
-    if (node.kind == NodeKind::Comment) text += fmt::format("⟨{}⟩", node.text);
-    if (node.kind != NodeKind::Element) return html::Visit::Skip;
-    text += fmt::format("⟦{}{}", kPrefixes.at(static_cast<std::size_t>(node.space)), node.text);
-    for (const auto& [name, value] : node.attributes) text += fmt::format(" {}=«{}»", name, value);
-    text += '|';
-    return html::Visit::Children;
-  };
-  html::walk(html::parse_fragment(input).root(), enter, [&](const Node&) { text += "⟧"; });
-  return text;
-}
-
-void expect_the_trees_of_parse5(const std::vector<std::string>& inputs) {
-  const auto expected = nlohmann::json::parse(
-      run_process({"node", VELMOR_SOURCE_DIR "/tests/html/parse5_outline.js"}, nlohmann::json(inputs).dump()));
-  for (std::size_t i = 0; i < inputs.size(); ++i) {
-    EXPECT_EQ(outline(inputs[i]), expected.at(i).get<std::string>()) << inputs[i];
-  }
-}
 
 TEST_F(Corpora, HtmlGivesTheTreesOfParse5) {
   expect_the_trees_of_parse5(html_trees());
@@ -61,8 +33,8 @@ TEST(HtmlParser, RepairsMarkupAsParse5Does) {
 }
 
 TEST(HtmlParser, FollowsTheStandardWhereParse5DoesNot) {
-  EXPECT_EQ(outline("<table><svg><desc><![CDATA[x]]>x"), "⟦svg:svg|⟦svg:desc|xx⟧⟧⟦table|⟧");
-  EXPECT_EQ(outline("<table><template><caption></table>x"), "⟦table|⟦template|⟦caption|⟧x⟧⟧");
+  EXPECT_EQ(html_outline("<table><svg><desc><![CDATA[x]]>x"), "⟦svg:svg|⟦svg:desc|xx⟧⟧⟦table|⟧");
+  EXPECT_EQ(html_outline("<table><template><caption></table>x"), "⟦table|⟦template|⟦caption|⟧x⟧⟧");
 }
 
 TEST(HtmlParser, BoundsTheTreeAndKeepsTheTextOfHostileInput) {
@@ -80,7 +52,7 @@ TEST(HtmlParser, BoundsTheTreeAndKeepsTheTextOfHostileInput) {
            "<p" + attributes + ">",
        }) {
     const auto input = hostile + "<script>hidden</script>end";
-    EXPECT_LT(outline(input).size(), 3'000'000) << hostile.substr(0, 40);
+    EXPECT_LT(html_outline(input).size(), 3'000'000) << hostile.substr(0, 40);
     EXPECT_THAT(html::plain_text(input), testing::AllOf(testing::EndsWith("end"), Not(testing::HasSubstr("hidden"))));
   }
 }

@@ -6,6 +6,7 @@
 #include "engine/message/html_policy.hpp"
 #include "html/parser.hpp"
 #include "support/corpora.hpp"
+#include "support/html_outline.hpp"
 #include "support/repeat.hpp"
 
 namespace velmor::test {
@@ -99,9 +100,13 @@ std::vector<std::string> violations(std::string_view html) {
 TEST_F(Corpora, SanitizedHtmlStaysInsideThePolicyWhenParsedAgain) {
   ASSERT_THAT(violations("<svg><p onclick=x><img src=http://x.fr>"), ElementsAre("svg", "onclick", "src"));
   for (const auto& inputs : {hostile_html(), html_trees()}) {
+    std::vector<std::string> outputs;
     for (const auto& input : inputs) {
-      EXPECT_THAT(violations(sanitize_html(input, {}, RemoteImages::Allowed).html), IsEmpty()) << input;
+      outputs.push_back(sanitize_html(input, {}, RemoteImages::Allowed).html);
+      EXPECT_THAT(violations(outputs.back()), IsEmpty()) << input;
     }
+    // The check above holds for a browser only if a browser reads the output as we do.
+    expect_the_trees_of_parse5(outputs);
   }
 }
 
