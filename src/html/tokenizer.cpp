@@ -31,12 +31,22 @@ Tokenizer::Tokenizer(std::string_view html, Tree& tree) : tree_(tree), rest_(tre
 
 std::optional<Token> Tokenizer::next(Cdata cdata) {
   while (!rest_.empty()) {
-    if (const auto text = take(find_markup()); !text.empty()) {
-      return Token{.kind = TokenKind::Text, .text = decode(text, ReferenceContext::Text)};
-    }
+    if (const auto text = take_text(); !text.empty()) return Token{.kind = TokenKind::Text, .text = text};
+    if (rest_.empty()) break;
     if (const auto token = read_markup(cdata)) return token;
   }
   return std::nullopt;
+}
+
+/// An end tag without a name is no token, so the text on either side of it is one run: a table puts all of it in
+/// the same place.
+std::string_view Tokenizer::take_text() {
+  constexpr std::string_view kNamelessEndTag = "</>";
+  const auto text = decode(take(find_markup()), ReferenceContext::Text);
+  if (!rest_.starts_with(kNamelessEndTag)) return text;
+  std::string run{text};
+  while (skip(kNamelessEndTag)) run += decode(take(find_markup()), ReferenceContext::Text);
+  return tree_.keep(run);
 }
 
 std::string_view Tokenizer::read_text_content(Tag element) {
@@ -92,7 +102,6 @@ std::optional<Token> Tokenizer::read_markup(Cdata cdata) {
   const auto comment = [&](auto text) { return Token{.kind = TokenKind::Comment, .text = replace_nulls(text)}; };
   skip("<");
   if (is_ascii_alpha(rest_.front())) return read_tag(TokenKind::StartTag);
-  if (skip("/>")) return std::nullopt;
   if (skip("/")) return is_ascii_alpha(rest_.front()) ? read_tag(TokenKind::EndTag) : comment(take_through(">"));
   if (skip("!--")) return comment(read_comment());
   if (cdata == Cdata::Text && skip("![CDATA[")) return Token{.kind = TokenKind::Text, .text = take_through("]]>")};

@@ -53,6 +53,7 @@ class Tokenizer {
   template <typename Test>
   std::string_view take_until(Test test, std::size_t from = 0);
 
+  std::string_view take_text();
   [[nodiscard]] std::size_t find_markup() const;
   std::optional<Token> read_markup(Cdata cdata);
   std::optional<Token> read_tag(TokenKind kind);

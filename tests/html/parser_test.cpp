@@ -29,12 +29,16 @@ TEST(HtmlParser, RepairsMarkupAsParse5Does) {
       "<script><!--<script></script>--></script><style><a></STYLE ><pre>\n\na</pre><textarea>\n&lt;</textarea>",
       "<svg><style><![CDATA[<a>]]></style><title><b>1</b></title><g/><p>2<math><mi><mglyph><i>3",
       "<template><td>1</template><noscript><image></noscript><ruby>2<rt>3<rt>4</ruby><plaintext></plaintext>",
+      "<table> </>x&am</>p;<tr> </>",
   });
 }
 
 TEST(HtmlParser, FollowsTheStandardWhereParse5DoesNot) {
   EXPECT_EQ(html_outline("<table><svg><desc><![CDATA[x]]>x"), "⟦svg:svg|⟦svg:desc|xx⟧⟧⟦table|⟧");
   EXPECT_EQ(html_outline("<table><template><caption></table>x"), "⟦table|⟦template|⟦caption|⟧x⟧⟧");
+  // parse5 takes a run of NULs in foreign content for one character, and does not count "search" as special.
+  EXPECT_EQ(html_outline(std::string("<svg>\0\0", 7)), "⟦svg:svg|\uFFFD\uFFFD⟧");
+  EXPECT_EQ(html_outline("<li><search><li>"), "⟦li|⟦search|⟦li|⟧⟧⟧");
 }
 
 TEST(HtmlParser, BoundsTheTreeAndKeepsTheTextOfHostileInput) {
