@@ -39,6 +39,11 @@ TEST(HtmlParser, FollowsTheStandardWhereParse5DoesNot) {
   // parse5 takes a run of NULs in foreign content for one character, and does not count "search" as special.
   EXPECT_EQ(html_outline(std::string("<svg>\0\0", 7)), "⟦svg:svg|\uFFFD\uFFFD⟧");
   EXPECT_EQ(html_outline("<li><search><li>"), "⟦li|⟦search|⟦li|⟧⟧⟧");
+  // parse5 ends a row at the end tag of a section that is not open, lets a table scope run past a template, and
+  // does not gather the text that stands directly in a template.
+  EXPECT_EQ(html_outline("<table><tr></thead><style>"), "⟦table|⟦tbody|⟦tr|⟦style|⟧⟧⟧⟧");
+  EXPECT_EQ(html_outline("<table><template><thead><table>"), "⟦table|⟦template|⟦thead|⟧⟧⟧");
+  EXPECT_EQ(html_outline("<template><thead><a></table>\n"), "⟦template|⟦thead|⟧⟦a|⟧\n⟧");
 }
 
 TEST(HtmlParser, BoundsTheTreeAndKeepsTheTextOfHostileInput) {
