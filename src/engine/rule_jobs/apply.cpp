@@ -53,8 +53,9 @@ void record_in_mark(InboxMark& mark, const ItemResult& message) {
   mark.handled.push_bounded_id(message_id);
   for (std::size_t index = 0; index < message.labels.size(); ++index) {
     const PlannedRule& rule = message.item->rules[index];
-    // With an action still to do, the next preview must offer the message again.
-    if (message.failure || rule.actions.empty() || message.labels[index].size() < rule.actions.size()) continue;
+    // With an action still to do, failed or not even planned, the next preview must offer the message again.
+    const bool whole = !message.failure && rule.blocked.empty() && message.labels[index].size() == rule.actions.size();
+    if (!whole || rule.actions.empty()) continue;
     const Placement placement = rule.actions.back().target_path ? Placement::Moved : Placement::Stayed;
     record_rule_handled(mark, rule.handled_key, message_id, placement);
   }

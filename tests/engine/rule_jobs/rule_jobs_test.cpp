@@ -149,17 +149,30 @@ TEST_F(RuleJob, CountsWhatTheServerDidWhenCancelledOrAMessageHasVanished) {
               testing::Contains("Message déjà absent du dossier : aucune action.").Times(1));
 }
 
-TEST_F(RuleJob, OffersAgainAMessageWhoseMoveFailed) {
-  other.command("CREATE Factures");
+TEST_F(RuleJob, OffersAgainAMessageThatARuleLeftHalfDone) {
   other.append("INBOX", {mail("m")});
   save({rule("file", subject_has("m"), {action("markRead"), move_to("Factures")})});
-  scan();
+  const auto offered = [&] {
+    scan();
+    return lines_of(plan());
+  };
+  const std::string move = "Déplacer vers « Factures »";
+
+  // Without the folder, the preview can only mark the message as read.
+  EXPECT_THAT(offered(), ElementsAre("m file: Marquer comme lu, Dossier « Factures » introuvable sur ce compte : le "
+                                     "message reste en place."));
+  EXPECT_EQ(pick(apply(), {"actionsOk", "actionsFailed", "messagesOk"}), (Json{1, 0, 1}));
+  other.command("CREATE Factures");
+  EXPECT_THAT(offered(), ElementsAre("m file: " + move));
+
+  // The folder goes between the preview and the apply.
+  other.command("SELECT INBOX");
+  other.command("STORE 1 -FLAGS (\\Seen)");
+  EXPECT_THAT(offered(), ElementsAre("m file: Marquer comme lu, " + move));
   other.command("DELETE Factures");
   EXPECT_EQ(pick(apply(), {"actionsOk", "actionsFailed", "messagesFailed"}), (Json{1, 1, 1}));
-
   other.command("CREATE Factures");
-  scan();
-  EXPECT_THAT(lines_of(plan()), ElementsAre("m file: Déplacer vers « Factures »"));
+  EXPECT_THAT(offered(), ElementsAre("m file: " + move));
 }
 
 TEST_F(RuleJob, StopsAtAnOutageAndWarnsThatTheMoveMayHaveHappened) {
