@@ -86,8 +86,8 @@ MailCache::FolderCacheEntry& MailCache::load_folder_cache(const FolderKey& key) 
 MailCache::FolderCacheEntry* MailCache::entry_to_save(const FolderKey& key, Save save) {
   const auto position = folder_entries_.find(key);
   if (position == folder_entries_.end() || !position->second.dirty) return nullptr;
-  const bool throttled = save == Save::Throttled || (save == Save::Deferrable && deferred_.contains(key));
-  if (throttled && clocks_.steady() - position->second.last_save < kSaveInterval) return nullptr;
+  if (save == Save::Deferrable && deferred_.contains(key)) return nullptr;
+  if (save == Save::Throttled && clocks_.steady() - position->second.last_save < kSaveInterval) return nullptr;
   return &position->second;
 }
 

@@ -26,7 +26,7 @@ struct FolderKey {
 enum class Save {
   /// Only when the folder was loaded or last saved at least four seconds ago.
   Throttled,
-  /// Throttled while a `DeferredSaves` of the folder lives, and otherwise at once.
+  /// Put off while a `DeferredSaves` of the folder lives, and otherwise at once.
   Deferrable,
   /// Returns only once the file holds the changes, whichever thread writes them.
   Forced,
@@ -37,13 +37,16 @@ enum class Save {
 /// whole save or deletion, so that no older snapshot can land on a newer file or bring back a deleted one.
 class MailCache {
  public:
-  /// While one lives, the deferrable saves of its folder are throttled; its end makes up for them.
+  /// While one lives, the deferrable saves of its folder wait for a checkpoint, or for its end.
   class DeferredSaves {
    public:
     DeferredSaves(MailCache& cache, FolderKey key);
     DeferredSaves(const DeferredSaves&) = delete;
     DeferredSaves& operator=(const DeferredSaves&) = delete;
     ~DeferredSaves();
+
+    /// A throttled save of what was put off.
+    void checkpoint() const { cache_.save_folder_cache(key_, Save::Throttled); }
 
    private:
     MailCache& cache_;

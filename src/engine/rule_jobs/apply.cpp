@@ -117,6 +117,7 @@ class PlanApply {
     for (const ItemResult& message : chunk.items) count(message);
     services_.store.append_history(history_of(chunk));
     update_mark(chunk);
+    inbox_.checkpoint();
     return !chunk.aborted;
   }
 

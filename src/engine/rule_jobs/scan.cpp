@@ -64,6 +64,8 @@ class InboxScan {
       if (!plan_.uid_validity) plan_.uid_validity = batch.uid_validity;
       plan_.total = batch.exists;
       VELMOR_CHECK(examine_batch(std::move(batch.summaries)));
+      // The scan changes nothing, but the user may have meanwhile.
+      inbox_.checkpoint();
       if (batch.start <= 1) break;
       end = batch.start - 1;
     }

@@ -65,6 +65,7 @@ class InboxRun {
       if (finished) mark_.last_uid = std::max(mark_.last_uid, batch.top);
       services_.store.append_history(std::exchange(history_, {}));
       VELMOR_CHECK(services_.store.store_inbox_mark(inbox_.account_id(), mark_));
+      inbox_.checkpoint();
       if (!finished || !batch.more) break;
     }
     return outcome_;

@@ -15,7 +15,7 @@ namespace velmor {
 
 /// One account's inbox, for the length of one run, scan or apply. Each call takes the pooled session for itself alone,
 /// so the user's own commands get their turn in between. The mail cache follows each action in memory, but its file,
-/// whose cost grows with the inbox, is not written after each.
+/// whose cost grows with the inbox, is written only at checkpoints and at the end.
 class RuleInbox {
  public:
   RuleInbox(const RuleServices& services, std::string account_id);
@@ -32,6 +32,9 @@ class RuleInbox {
 
   Result<> set_message_flag(const UidList& uids, FlagChange change);
   Result<MoveOutcome> move_messages(UidList uids, const MoveTarget& target);
+
+  /// Between two batches or chunks: writes the cache file, unless it was written less than four seconds ago.
+  void checkpoint() const { deferred_saves_.checkpoint(); }
 
  private:
   Result<MessageBody> fetch_body(const MessageSummary& summary);

@@ -57,17 +57,24 @@ TEST_F(MailCacheTest, ThrottlesSavesUnlessForced) {
   EXPECT_EQ(present_on_disk(), std::nullopt) << "nothing had changed";
 }
 
-TEST_F(MailCacheTest, WritesARunOfDeferredSavesOnceButPutsNoForcedSaveOff) {
+TEST_F(MailCacheTest, WritesDeferredSavesAtCheckpointsButPutsNoForcedSaveOff) {
   {
     const MailCache::DeferredSaves deferred(cache, key);
     set_present(1);
+    now += 1h;
     cache.save_folder_cache(key, Save::Deferrable);
     EXPECT_EQ(present_on_disk(), std::nullopt);
-    cache.save_folder_cache(key, Save::Forced);
+    deferred.checkpoint();
     EXPECT_EQ(present_on_disk(), 1);
+
     set_present(2);
+    deferred.checkpoint();
+    EXPECT_EQ(present_on_disk(), 1) << "written less than four seconds ago";
+    cache.save_folder_cache(key, Save::Forced);
+    EXPECT_EQ(present_on_disk(), 2);
+    set_present(3);
   }
-  EXPECT_EQ(present_on_disk(), 2);
+  EXPECT_EQ(present_on_disk(), 3);
 }
 
 TEST_F(MailCacheTest, FilesNoBatchThatCameTooLate) {
