@@ -39,6 +39,9 @@ TEST(DavXml, RefusesWhatIsBrokenOrHostile) {
       {"<!DOCTYPE a [<!ENTITY e SYSTEM 'file:///etc/passwd'>]><a>&e;</a>", "entité inconnue."},
       {"<a>&#0;</a>", "entité inconnue."},
       {"<a>&#xD800;</a>", "entité inconnue."},
+      {"<a>&#1;</a>", "entité inconnue."},
+      {"<a>&#xFFFE;</a>", "entité inconnue."},
+      {"<a>&#x110000;</a>", "entité inconnue."},
   };
   for (const auto& [answer, reason] : cases) {
     EXPECT_THAT(dav::parse_dav_xml(answer), FailsWith("dav_protocol", EndsWith(reason))) << answer.substr(0, 80);

@@ -31,8 +31,10 @@ std::optional<char32_t> referenced_character(std::string_view name) {
   if (!name.starts_with('#')) return std::nullopt;
   const bool hexadecimal = name.starts_with("#x");
   const auto code = parse_integer<std::uint32_t>(name.substr(hexadecimal ? 2 : 1), hexadecimal ? 16 : 10).value_or(0);
-  const bool is_surrogate = code >= 0xD800 && code <= 0xDFFF;
-  if (code == 0 || code > 0x10FFFF || is_surrogate) return std::nullopt;
+  // The characters that XML 1.0 allows in a document.
+  const bool is_character = code == '\t' || code == '\n' || code == '\r' || (code >= 0x20 && code <= 0xD7FF) ||
+                            (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
+  if (!is_character) return std::nullopt;
   return code;
 }
 
