@@ -111,11 +111,13 @@ TEST(Recurrence, JumpsToWhereAWalkFromTheStartWouldArrive) {
   for (int round = 0; round < 3000; ++round) {
     const auto text = fmt::format("FREQ={};INTERVAL={};COUNT={}", frequencies[random() % 5], 1 + below(3), below(600));
     const auto rule = dav::parse_rule(text, paris());
-    const dav::IcalDateTime start{dav::WallClock(2008 + below(4), 1 + below(12), 20 + below(12), below(4), 30),
+    const dav::IcalDateTime start{dav::WallClock(1900 + below(112), 1 + below(12), 20 + below(12), below(4), 30),
                                   dav::find_zone(zones[random() % 3]).value(), dav::TimeKind::Local};
     const Seconds end = parse_rfc3339("2100-01-01T00:00:00Z")->seconds;
-    auto walked = dav::rule_instants(rule, start, Seconds{}, end);
-    if (!start.instant() || walked.size() < 3) continue;
+    if (!start.instant()) continue;
+    auto walked = dav::rule_instants(rule, start, *start.instant(), end);
+    if (walked.size() < 3) continue;
+    ASSERT_THAT(dav::rule_instants(rule, start, walked.back() + std::chrono::seconds(1), end), IsEmpty()) << text;
     walked.erase(walked.begin(), walked.end() - 3);
     ASSERT_EQ(dav::rule_instants(rule, start, walked.front(), end), walked) << text << ' ' << start.wall;
   }

@@ -48,14 +48,18 @@ class DayPattern {
 
   [[nodiscard]] bool holds(Day day) const { return std::ranges::count(days_of(period_of(day)), day) != 0; }
 
-  [[nodiscard]] std::int64_t days_before(std::int64_t period) const {
+  /// The days of the periods before `period`, or at least `enough` once there are that many. Asked for later and later
+  /// periods, it counts on from where it stopped.
+  [[nodiscard]] std::int64_t days_before(std::int64_t period, std::int64_t enough) {
     if (period == 0) return 0;
     if (!by_month_ || start_.day() <= kDaysInShortestMonth) {
       return std::ssize(days_of(0)) + (period - 1) * std::ssize(offsets_);
     }
-    std::int64_t days = 0;
-    for (std::int64_t earlier = 0; earlier < period; ++earlier) days += std::ssize(days_of(earlier));
-    return days;
+    if (period < counted_periods_) counted_periods_ = counted_days_ = 0;
+    for (; counted_periods_ < period && counted_days_ < enough; ++counted_periods_) {
+      counted_days_ += std::ssize(days_of(counted_periods_));
+    }
+    return counted_days_;
   }
 
  private:
@@ -75,24 +79,34 @@ class DayPattern {
   std::int64_t length_;
   bool by_month_ = false;
   std::vector<std::int64_t> offsets_{0};
+  /// Where `days_before` stopped, for the months that lack some days.
+  std::int64_t counted_periods_ = 0;
+  std::int64_t counted_days_ = 0;
 };
 
 WallClock at_time_of(Day day, WallClock time) {
   return WallClock(day.year(), day.month(), day.day(), time.hour(), time.minute(), time.second());
 }
 
-/// How many days of the pattern before `period` the clocks left without an occurrence. Only their changes are visited.
-std::int64_t skipped_days_before(std::int64_t period, const DayPattern& pattern, const IcalDateTime& start) {
+/// The occurrences in the periods before `period`, or `count` once there are that many. A day on which the clocks skip
+/// the time of the start has none. Only the changes of the clocks are visited, and none after the series has ended: the
+/// work does not grow with the age of a series that is over.
+std::int64_t occurrences_before(std::int64_t period, DayPattern& pattern, const IcalDateTime& start,
+                                std::int64_t count) {
   std::int64_t skipped = 0;
   Zone::civil_transition change;
   Seconds after = start.zone.lookup(start.wall).pre;
-  while (start.zone.next_transition(after, &change) && pattern.period_of(Day(change.from)) < period) {
+  while (start.zone.next_transition(after, &change)) {
+    const std::int64_t changed_in = pattern.period_of(Day(change.from));
+    if (changed_in >= period) break;
+    // Days of that very period may be among those skipped: this is then too few, never too many.
+    if (pattern.days_before(changed_in, count + skipped) - skipped >= count) return count;
     WallClock wall = at_time_of(Day(change.from), start.wall);
     if (wall < change.from) wall = at_time_of(Day(change.from) + 1, start.wall);
     if (wall < change.to && pattern.holds(Day(wall))) ++skipped;
     after = std::max(start.zone.lookup(change.to).trans, after + std::chrono::seconds(1));
   }
-  return skipped;
+  return std::min(pattern.days_before(period, count + skipped) - skipped, count);
 }
 
 }  // namespace
@@ -102,11 +116,11 @@ std::vector<Seconds> rule_instants(const Rule& rule, const IcalDateTime& start, 
   if (rule.frequency == Frequency::None) to = std::min(to, start.zone.lookup(start.wall).pre);
   if (to < from) return {};
 
-  const DayPattern pattern(rule, Day(start.wall));
+  DayPattern pattern(rule, Day(start.wall));
   // A day more on either side, since the clocks may go back across midnight.
   const std::int64_t first = pattern.period_of(Day(wall_clock_at(from, start.zone)) - 1);
   const std::int64_t last = pattern.period_of(Day(wall_clock_at(to, start.zone)) + 1);
-  std::int64_t counted = rule.count ? pattern.days_before(first) - skipped_days_before(first, pattern, start) : 0;
+  std::int64_t counted = rule.count ? occurrences_before(first, pattern, start, *rule.count) : 0;
 
   std::vector<Seconds> instants;
   for (std::int64_t period = first; period <= last; ++period) {
