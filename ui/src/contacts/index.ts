@@ -2,5 +2,5 @@
 import { lazyComponent } from "../kit";
 
 export { ContactValues } from "./ContactValues";
-export { groupMailing, NO_VALID_ADDRESS, writeTo } from "./writing";
+export { groupMailing, NO_VALID_ADDRESS, writeTo, writeToContacts } from "./writing";
 export const ContactsView = lazyComponent(() => import("./ContactsView").then((module) => module.ContactsView));

@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import { weekDays } from "../agenda";
 import type { DavAddressBook } from "../bridge";
 import type { Contact, ContactGroup } from "../records";
-import { contactSections, sectionRows } from "./directory/sections";
+import { contactSections, directWriting, sectionRows } from "./directory/sections";
 import { DEFAULT_LAYOUT, heldShare, isWide, PANEL_IDS, panelShape, readLayout, withSplitMoved } from "./frame/layout";
 import { weekBanners } from "./week/weekBanners";
 
@@ -79,4 +79,17 @@ it("files contacts under their groups, then inner books, then no group", () => {
     ...["group:e", "group:e/", "group:z", "group:z/anne", "group:z/bob"],
     ...["book:inner", "none", "none/zoe"],
   ]);
+});
+
+it.each([
+  [0, "Aucune adresse dans ce groupe.", 0],
+  [100, "Écrire au groupe Parents", 100],
+  [101, "Plus de 100 destinataires : écrivez depuis votre sélection.", 0],
+])("writes to a section of %i addresses without a group record", (count, label, recipients) => {
+  const contacts = Array.from({ length: count + 1 }, (_, index) => ({
+    id: `${index}`,
+    emails: index === 0 ? [] : [{ value: `${index}@x.fr` }],
+  })) as Contact[];
+  const writing = directWriting({ id: "book:parents", name: "Parents", contacts });
+  expect([writing.label, writing.recipients?.length ?? 0]).toEqual([label, recipients]);
 });

@@ -1,13 +1,13 @@
 import { ChevronRight, Mail, Mails } from "lucide-react";
 import { useMemo } from "react";
-import { groupMailing, NO_VALID_ADDRESS, writeTo } from "../../contacts";
+import { groupMailing, NO_VALID_ADDRESS, writeTo, writeToContacts } from "../../contacts";
 import { Avatar, Note, useStore } from "../../kit";
 import { avatarColour, type Contact, counted, initialsOf } from "../../records";
 import { useDavData } from "../../state";
 import { PanelList, type RowLook } from "../frame/PanelList";
 import { contactsMemory } from "../memory";
 import styles from "./DirectoryList.module.css";
-import type { ContactSection, DirectoryRow } from "./sections";
+import { type ContactSection, directWriting, type DirectoryRow } from "./sections";
 
 const ROW_HEIGHTS = { head: 2.3, contact: 3, vacant: 3 };
 const heightOf = (row: DirectoryRow) => ROW_HEIGHTS[row.kind];
@@ -26,6 +26,14 @@ function groupTool({ name, addresses, write }: ReturnType<typeof groupMailing>):
   const disabled = addresses.length === 0;
   const label = disabled ? NO_VALID_ADDRESS : `Écrire au groupe ${name} (${addresses.join(", ")})`;
   return { icon: Mails, label, disabled, onClick: write };
+}
+
+/** A group is written to as a group, whose members the message may leave out; anything else, member by member. */
+function sectionTool(section: ContactSection, contacts: readonly Contact[]): RowLook["tool"] {
+  if (section.group) return groupTool(groupMailing(section.group, contacts));
+  if (section.id === "none") return undefined;
+  const { label, recipients } = directWriting(section);
+  return { icon: Mails, label, disabled: !recipients, onClick: () => recipients && writeToContacts(recipients) };
 }
 
 function headLook({ id, name, contacts, group }: ContactSection, open: ReadonlySet<string>): RowLook {
@@ -70,7 +78,7 @@ export function DirectoryList({ rows, sections }: { rows: DirectoryRow[]; sectio
   const { contacts } = useDavData();
   const { query, contactId, rowId, openSections } = useStore(contactsMemory);
   const groupTools = useMemo(
-    () => new Map(sections.map(({ id, group }) => [id, group && groupTool(groupMailing(group, contacts))])),
+    () => new Map(sections.map((section) => [section.id, sectionTool(section, contacts)])),
     [sections, contacts],
   );
   const ownRows = rows.filter((row) => row.kind === "contact" && row.contact.id === contactId);

@@ -9,6 +9,25 @@ export interface ContactSection {
   group?: ContactGroup;
 }
 
+/** Above it a message would be refused, and the window that opens could not trim it down. */
+export const RECIPIENT_LIMIT = 100;
+
+export interface SectionWriting {
+  label: string;
+  /** Absent when the section cannot be written to. */
+  recipients?: Contact[];
+}
+
+/** How a section without a group record is written to: to the first address of each of its contacts. */
+export function directWriting({ name, contacts }: ContactSection): SectionWriting {
+  const recipients = contacts.filter((contact) => contact.emails.length > 0);
+  if (recipients.length === 0) return { label: "Aucune adresse dans ce groupe." };
+  if (recipients.length > RECIPIENT_LIMIT) {
+    return { label: `Plus de ${RECIPIENT_LIMIT} destinataires : écrivez depuis votre sélection.` };
+  }
+  return { label: `Écrire au groupe ${name}`, recipients };
+}
+
 export type DirectoryRow =
   | { id: string; kind: "head"; section: ContactSection }
   | { id: string; kind: "contact"; contact: Contact }
