@@ -1,7 +1,8 @@
 import { Layers } from "lucide-react";
 import { useAppearance } from "../../appearance";
 import { clamp, classes } from "../../kit";
-import { startTime, timeRange } from "../events/eventTexts";
+import { startTime } from "../events/eventTexts";
+import { timePart } from "../time/occurrences";
 import type { ShownEvent } from "../events/shownEvents";
 import type { PlacedEvent } from "../time/layout";
 import type { Agenda } from "../view/useAgenda";
@@ -31,7 +32,11 @@ export function EventBlock({ agenda, placed }: { agenda: Agenda; placed: PlacedE
       </span>
       {showsTime && (
         <span className={styles.detail} style={{ WebkitLineClamp: Math.max(lines - titleLines, 1) }}>
-          {alone ? [timeRange(event), event.location].filter(Boolean).join(" · ") : startTime(event)}
+          <span className={styles.moment}>
+            {startTime(event)}
+            {alone && <span className={styles.end}> – {timePart(event.occurrenceEnd)}</span>}
+          </span>
+          {alone && event.location && ` · ${event.location}`}
         </span>
       )}
       {showsCalendars && (
