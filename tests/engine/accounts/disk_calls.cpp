@@ -70,9 +70,10 @@ int fdatasync(int file) {
 }
 
 int rename(const char* from, const char* to) noexcept {
+  static auto* const real = velmor::test::next<int(const char*, const char*)>("rename");
+  if (!velmor::test::recording) return real(from, to);
   // Resolved before the rename, while the source still exists.
   const std::string call = "rename " + velmor::test::resolved(from) + " " + velmor::test::resolved(to);
-  static auto* const real = velmor::test::next<int(const char*, const char*)>("rename");
   const int result = real(from, to);
   if (result == 0) velmor::test::record(call);
   return result;
