@@ -85,6 +85,9 @@ test("in consultation mode reading changes nothing on the server, until changes 
   const { main } = app;
   const mailbox = app.world.servers.mailbox();
   await mailbox.deliver({ subject: "Consulté", text: "Premier texte." }, { subject: "Lu", text: "Second texte." });
+  // Seen before the change of mode restarts the watcher, which would otherwise learn of them only at the next change.
+  await main.click(button(/^Messages/));
+  await main.find(text("Lu"));
   await openAccountForm();
   await main.click({ role: "switch", name: "Mode consultation" });
   await save();
