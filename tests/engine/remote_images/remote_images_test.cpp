@@ -1,6 +1,8 @@
 #include "engine/remote_images/remote_images.hpp"
 
+#include <cstdlib>
 #include <map>
+#include <optional>
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -58,6 +60,32 @@ ImageNetwork reaching(const ScriptedServer& server) {
   return network;
 }
 
+/// Sets or, for null, unsets variables of the environment, and puts them back at its end. The images' threads only
+/// read them while it lives.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(std::initializer_list<std::pair<const char*, const char*>> variables) {
+    for (const auto& [name, value] : variables) {
+      const char* const before = std::getenv(name);  // NOLINT(concurrency-mt-unsafe): no other thread runs yet.
+      saved_.emplace_back(name, before == nullptr ? std::nullopt : std::optional<std::string>(before));
+      assign(name, value);
+    }
+  }
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+  ~ScopedEnvironment() {
+    for (const auto& [name, value] : saved_) assign(name.c_str(), value ? value->c_str() : nullptr);
+  }
+
+ private:
+  static void assign(const char* name, const char* value) {
+    // NOLINTNEXTLINE(concurrency-mt-unsafe): as above.
+    if (value == nullptr ? unsetenv(name) != 0 : setenv(name, value, 1) != 0) throw std::runtime_error(name);
+  }
+
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
 /// "/0", "/1" and so on.
 std::vector<std::string> urls(const ScriptedServer& server, std::size_t count) {
   std::vector<std::string> list;
@@ -75,6 +103,13 @@ TEST(RemoteImages, NeverDialsALocalAddressBehindAPublicName) {
   const ScriptedServer server{serves({{"/0", gif()}})};
   EXPECT_EQ(inline_remote_images(citing({0}), urls(server, 1), {}, resolving_to(server)).document, citing({0}));
   // The server's one answer is still there.
+  EXPECT_EQ(inline_remote_images(citing({0}), urls(server, 1), {}, reaching(server)).loaded, 1);
+}
+
+TEST(RemoteImages, GoesStraightToTheServerWhateverProxyTheEnvironmentNames) {
+  // A proxy would dial for us, local addresses included. Nothing listens on port 1.
+  const ScopedEnvironment proxy{{"http_proxy", "http://127.0.0.1:1"}, {"no_proxy", nullptr}, {"NO_PROXY", nullptr}};
+  const ScriptedServer server{serves({{"/0", gif()}})};
   EXPECT_EQ(inline_remote_images(citing({0}), urls(server, 1), {}, reaching(server)).loaded, 1);
 }
 
