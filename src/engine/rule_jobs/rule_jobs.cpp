@@ -35,9 +35,10 @@ RuleManualReport failed_scan_report(const RuleJobSnapshot& job, const std::strin
 Result<RuleJobSnapshot> RuleJobs::start(const std::optional<std::string>& rule_id) {
   RuleJobSnapshot job;
   job.job_id = random_uuid();
+  // Read even for a job of every rule: one that could not read them would only fail on each account in turn.
+  VELMOR_TRY(const auto rules, services_.store.load_rules());
   std::optional<Rule> rule;
   if (rule_id) {
-    VELMOR_TRY(const auto rules, services_.store.load_rules());
     VELMOR_TRY(rule, find_rule(rules, *rule_id));
     job.rule_id = rule_id;
     job.rule_name = rule->name;

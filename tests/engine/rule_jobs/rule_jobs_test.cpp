@@ -234,6 +234,11 @@ TEST_F(RuleJob, TellsHowAServerWithoutExtensionsMoves) {
 }
 
 TEST_F(RuleJob, RefusesWhatCannotBeStartedOrApplied) {
+  write_file(program.data() / "rules.json", "[");
+  EXPECT_THAT(program.call("rules_job_start"), FailsWith("rules_corrupt"));
+  EXPECT_EQ(program.ok("rules_job_status"), nullptr);
+  std::filesystem::remove(program.data() / "rules.json");
+
   save({rule("gone", subject_has("m"), {action("trash")}, {{"accounts", {"removed"}}}),
         rule("flag", subject_has("m"), {action("addFlag")})});
   EXPECT_THAT(program.call("rules_job_start", {{"ruleId", "x"}}), FailsWith("not_found", "Règle introuvable."));
