@@ -39,16 +39,25 @@ ImapResult<bool> wait_for_news(ImapSession& session, std::chrono::milliseconds l
   VELMOR_CHECK(session.send_command("IDLE", start_deadline));
   VELMOR_CHECK(session.await_continuation(start_deadline, note));
 
+  bool ended_by_server = false;
   for (const auto idle_deadline = net::deadline_in(limit); !news;) {
     VELMOR_TRY(const auto response, session.listen(idle_deadline));
     if (!response) break;
+    // Some servers end an IDLE themselves after a while. A DONE then would wait in vain for its answer.
+    if (const auto* status = std::get_if<imap::StatusResponse>(&*response); status != nullptr && !status->tag.empty()) {
+      if (status->status != imap::Status::Ok) return fail(ImapRefusal{std::string(status->text)});
+      ended_by_server = true;
+      break;
+    }
     note(*response);
   }
 
-  const auto end_deadline = net::deadline_in(kCommandLimit);
-  VELMOR_CHECK(session.send_bytes("DONE\r\n", end_deadline));
-  // A server tells of a change once, in whichever answer comes next.
-  VELMOR_CHECK(session.await_completion(end_deadline, note));
+  if (!ended_by_server) {
+    const auto end_deadline = net::deadline_in(kCommandLimit);
+    VELMOR_CHECK(session.send_bytes("DONE\r\n", end_deadline));
+    // A server tells of a change once, in whichever answer comes next.
+    VELMOR_CHECK(session.await_completion(end_deadline, note));
+  }
   if (!news) VELMOR_CHECK(ImapStep(session, kQuickCommandLimit).run("NOOP", {}, note));
   return news;
 }

@@ -77,6 +77,18 @@ TEST(Watcher, ReportsMailThatArrivesDuringARenewal) {
   EXPECT_THAT(Watched(server, WatchMode::Auto, 1, 20ms).log, ElementsAre("changed a", "changed a", "wait 5"));
 }
 
+TEST(Watcher, StartsAgainAnIdleThatTheServerEnded) {
+  // clang-format off
+  ScriptedServer server{connects("IDLE"), examines("INBOX"),
+                        idles(), says("$tag OK IDLE ended"), answers("NOOP"),
+                        idles(), says("* 4 EXISTS"), ends_idle(),
+                        idles(), says("$tag NO [LIMIT] Too long")};
+  // clang-format on
+  const Watched watched(server, WatchMode::Auto, 1);
+  EXPECT_THAT(watched.log, ElementsAre("changed a", "wait 5"));
+  EXPECT_EQ(watched.status.method, WatchMethod::Error);
+}
+
 TEST(Watcher, PollsWhenAskedToOrWithoutIdle) {
   ScriptedServer plain{connects("IMAP4rev1"), reports("MESSAGES 2 UNSEEN 1"), reports("UNSEEN 1 MESSAGES 2"),
                        reports("MESSAGES 2 UNSEEN 0")};
