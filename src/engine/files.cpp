@@ -1,5 +1,6 @@
 #include "engine/files.hpp"
 
+#include "base/uuid.hpp"
 #include "engine/errors.hpp"
 #include "platform/file_system.hpp"
 
@@ -12,6 +13,15 @@ Result<> write_json_atomically(const std::filesystem::path& file, std::string_vi
   const bool written = !error && platform::write_flushed(temporary, content, platform::Existing::Truncate) &&
                        platform::rename_flushed(temporary, file);
   if (written) return {};
+  std::filesystem::remove(temporary, error);
+  return fail(storage_error());
+}
+
+Result<> write_user_file_atomically(const std::filesystem::path& file, std::string_view content) {
+  const auto temporary = std::filesystem::path(file) += "." + random_uuid() + ".tmp";
+  if (!platform::write_flushed(temporary, content, platform::Existing::Refuse)) return fail(storage_error());
+  if (platform::rename_flushed(temporary, file)) return {};
+  std::error_code error;
   std::filesystem::remove(temporary, error);
   return fail(storage_error());
 }

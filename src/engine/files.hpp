@@ -15,6 +15,10 @@ namespace velmor {
 /// and the content is written to a sibling ending in ".tmp", flushed, and renamed into place. Any bytes will do.
 Result<> write_json_atomically(const std::filesystem::path& file, std::string_view content);
 
+/// The same in a folder of the user's, where a sibling ending in ".tmp" may be a file of theirs: the temporary file
+/// has a name of its own, created exclusively.
+Result<> write_user_file_atomically(const std::filesystem::path& file, std::string_view content);
+
 /// None when the file does not exist.
 Result<std::optional<std::string>> read_optional_file(const std::filesystem::path& file);
 

@@ -109,7 +109,7 @@ Result<std::optional<std::string>> save_export(const ExportDocument& document, p
   if (!file) return std::nullopt;
   if (!file->is_absolute()) return fail("rules_export_failed", "Cet emplacement ne peut pas être utilisé.");
   // The file may be an earlier export, which a full disk must not destroy.
-  if (!write_json_atomically(*file, write_portable_file(document.rules))) {
+  if (!write_user_file_atomically(*file, write_portable_file(document.rules))) {
     return fail("rules_export_failed", "Le fichier n’a pas pu être enregistré à cet emplacement.");
   }
   return file->string();

@@ -85,8 +85,13 @@ TEST_F(RuleTransfer, ExportsOnlyWhatCanBeSharedAndFlagsOwnAddresses) {
 
   go_down_at("", 1);
   const Json one{{"ruleIds", Json::array({"one", "unknown"})}, {"excludePersonal", true}};
-  program.ok("rules_export_save", one);
   const auto file = program.downloads() / "regle-tri-été-2024.json";
+  // A file of the user's that bears the name of a temporary file is left alone.
+  const auto theirs = std::filesystem::path(file) += ".tmp";
+  write_file(theirs, "à moi");
+  program.ok("rules_export_save", one);
+  EXPECT_EQ(read_file(theirs), "à moi");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(program.downloads()), {}), 2);
   EXPECT_EQ(read_file(file), R"({
   "format": "velmor-rules",
   "version": 1,
