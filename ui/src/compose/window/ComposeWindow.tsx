@@ -24,8 +24,10 @@ export function ComposeWindow({ composition }: { composition: Composition }) {
         <ComposeActions {...pane} />
       </TitleBar>
       <StatusLines {...pane} />
-      <HeaderFields {...pane} />
-      <Body {...pane} />
+      <div className={styles.sheet}>
+        <HeaderFields {...pane} />
+        <Body {...pane} />
+      </div>
       <Attachments {...pane} />
       <Footer state={state} />
       {(state.closing === "asking" || state.closing === "saving") && <SaveQuestion {...pane} />}
