@@ -261,6 +261,27 @@ class RecordReader {
     return outcome;
   }
 
+  /// Reads the members from `member` on for as long as each is one of the fields after the last read, in their
+  /// order; leaves `member` at the first that is not.
+  Status read_in_order(Children<Member>::Iterator& member, Children<Member>::Iterator end) {
+    Status status;
+    std::optional<Member> current;
+    if (member != end) current = *member;
+    std::size_t index = 0;
+    T::fields(record_, [&](std::string_view name, auto& field, Presence = {}) {
+      if (current && current->key == name) {
+        if (auto read = read_field(current->value, name, index, field); !read) {
+          status = fail(std::move(read).error());
+          current.reset();
+        } else {
+          current = ++member == end ? std::nullopt : std::optional<Member>(*member);
+        }
+      }
+      ++index;
+    });
+    return status;
+  }
+
   Status check_required() const {
     Status status;
     std::size_t index = 0;
@@ -292,8 +313,13 @@ template <Record T>
 Status read_json(Value value, T& target) {
   if (value.kind() != Kind::Object) return fail(invalid_type(value, "an object"));
   detail::RecordReader<T> reader(target);
-  for (const Member member : value.members()) {
-    VELMOR_CHECK(reader.read(member.value, [&](std::string_view name, std::size_t) { return name == member.key; }));
+  // Members mostly come in the order of the fields, as they are written: one walk over the fields reads those.
+  const Children<Member> members = value.members();
+  auto member = members.begin();
+  VELMOR_CHECK(reader.read_in_order(member, members.end()));
+  for (; member != members.end(); ++member) {
+    const auto [key, item] = *member;
+    VELMOR_CHECK(reader.read(item, [&](std::string_view name, std::size_t) { return name == key; }));
   }
   return reader.check_required();
 }

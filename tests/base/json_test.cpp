@@ -35,12 +35,17 @@ TEST(JsonRecord, FillsDefaultsAndSkipsWhatItDoesNotKnow) {
             R"({"port":65535,"side":"right","note":null})");
   EXPECT_EQ(rewritten(R"({"list":[-2],"note":"é","side":"left","port":1})"),
             R"({"port":1,"side":"left","note":"é","list":[-2]})");
+  EXPECT_EQ(rewritten(R"({"port":1,"x":0,"side":"left","legacy":"x","note":"n","port2":2})"),
+            R"({"port":1,"side":"left","note":"n"})");
 }
 
 TEST(JsonRecord, SaysWhyItRefuses) {
   const std::map<std::string, std::string> cases{
       {"{}", "missing field `port`"},
       {R"({"port":1,"port":1})", "duplicate field `port`"},
+      {R"({"port":1,"side":"left","side":"left"})", "duplicate field `side`"},
+      {R"({"side":"left","port":1,"side":"left"})", "duplicate field `side`"},
+      {R"({"x":1,"port":1,"note":null,"x":2,"port":2})", "duplicate field `port`"},
       {R"({"port":65536})", "invalid value: integer `65536`, expected u16"},
       {R"({"port":-1})", "invalid value: integer `-1`, expected u16"},
       {R"({"port":993.0})", "invalid type: floating point `993.0`, expected u16"},
