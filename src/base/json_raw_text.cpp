@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "base/text.hpp"
 
@@ -23,9 +24,17 @@ bool is_huge_integer(std::string_view token) {
 }  // namespace
 
 std::size_t end_of_string(std::string_view text, std::size_t quote) {
-  std::size_t at = quote + 1;
-  while (at < text.size() && text[at] != '"') at += text[at] == '\\' ? 2U : 1U;
-  return at;
+  // Jumps from quote to quote, which is many times quicker than a look at each character of a long text.
+  for (std::size_t at = quote + 1; at < text.size(); ++at) {
+    const void* found = std::memchr(text.data() + at, '"', text.size() - at);
+    if (found == nullptr) break;
+    at = static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+    // An odd run of backslashes escapes it. The run cannot reach the opening quote.
+    std::size_t backslashes = 0;
+    while (text[at - 1 - backslashes] == '\\') ++backslashes;
+    if (backslashes % 2 == 0) return at;
+  }
+  return text.size();
 }
 
 std::string widen_huge_integers(std::string_view text) {

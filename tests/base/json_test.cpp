@@ -1,5 +1,6 @@
 #include "base/json.hpp"
 
+#include "base/json_raw_text.hpp"
 #include "support/matchers.hpp"
 
 namespace velmor::test {
@@ -59,6 +60,22 @@ TEST(JsonRecord, SaysWhyItRefuses) {
   for (const char* text : {R"({"port":1e2})", R"({"port":1} x)", "\xEF\xBB\xBF{\"port\":1}", "null", " "}) {
     EXPECT_FALSE(json::parse<Sample>(text)) << text;
   }
+}
+
+TEST(JsonRawText, EndsAStringAtTheFirstQuoteThatNoBackslashEscapes) {
+  const std::vector<std::pair<std::string_view, std::size_t>> cases{
+      {R"("")", 1},       {R"("abc")", 4},  {R"("a\"b")", 5},    {R"("a\\"b")", 4},
+      {R"("a\\\"b")", 7}, {R"("\\\\")", 5}, {R"("\u0022"")", 7}, {R"("a\"b\\"c")", 7},
+      {R"("abc)", 4},     {R"("abc\")", 6}, {R"("abc\)", 5},
+  };
+  for (const auto& [text, end] : cases) EXPECT_EQ(json::end_of_string(text, 0), end) << text;
+  EXPECT_EQ(json::end_of_string(R"(x"\\"y")", 1), 4);
+}
+
+TEST(JsonRawText, WidensOnlyHugeIntegersOutsideStrings) {
+  EXPECT_EQ(json::widen_huge_integers(R"(["\"18446744073709551616\\",18446744073709551616,-1,"\\"])"),
+            R"(["\"18446744073709551616\\",18446744073709551616.0,-1,"\\"])");
+  EXPECT_EQ(json::widen_huge_integers(R"(["\\"18446744073709551616)"), R"(["\\"18446744073709551616.0)");
 }
 
 TEST(JsonWriter, EscapesControlsAndRepairsInvalidText) {
