@@ -16,11 +16,21 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL GNU)
   add_compile_options($<$<BOOL:${CMAKE_UNITY_BUILD}>:-Wno-subobject-linkage>)
 endif()
 
+if(CMAKE_CXX_COMPILER_ID STREQUAL Clang)
+  # libstdc++ 12 calls its own std::get_temporary_buffer, which clang sees deprecated.
+  add_compile_options(-Wno-deprecated-declarations)
+endif()
+
 if(VELMOR_SANITIZE)
   add_compile_options(-fsanitize=${VELMOR_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${VELMOR_SANITIZE})
 else()
   add_compile_options($<$<CONFIG:Release>:-D_FORTIFY_SOURCE=2>)
+endif()
+
+if(VELMOR_FUZZ)
+  # Coverage for libFuzzer in every library; the fuzz targets alone link its main.
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
 find_program(CCACHE ccache)
