@@ -40,6 +40,18 @@ TEST(ContentLines, FoldAt75OctetsAndNeverInsideACharacter) {
   EXPECT_EQ(unfold_content_lines(fold(broken)), broken);
 }
 
+TEST(ContentLines, FoldALineThatBeginsWithABlankSoThatItStaysALine) {
+  // A server's blank line followed by a fold: its second line begins with a space.
+  const std::string unfolded = unfold_content_lines("END:VEVENT\r\n\r\n  x\r\nEND:VCALENDAR\r\n");
+  ASSERT_EQ(unfolded, "END:VEVENT\n x\nEND:VCALENDAR");
+  const std::vector<ContentLine> lines = split_content_lines(unfolded);
+  Texts texts;
+  for (const ContentLine& line : lines) texts.emplace_back(line.text);
+  EXPECT_EQ(unfold_content_lines(fold_content_lines(texts)), unfolded);
+  EXPECT_EQ(unfold_content_lines(fold_content_lines(Texts{"\t" + std::string(200, 'a')})),
+            "\t" + std::string(200, 'a'));
+}
+
 TEST(ContentObject, ReplacesAComponentsOwnPropertiesAndLeavesEveryOtherLine) {
   ContentObject object(crlf("A:out|begin:vevent|g.a;P=1:1|X-K:k|B:2|A:3|BEGIN:VALARM|A:in|C:in|END:VALARM|END:VEVENT"));
   object.replace_component(object.components("VEVENT").at(0), {{"A", {"A:x", "A:y"}}, {"B", {}}, {"C", {"C:new"}}});

@@ -31,6 +31,12 @@ std::string_view take_line(std::string_view& text) {
 
 void append_folded(std::string& folded, std::string_view line) {
   std::size_t room = kMaxLineOctets;
+  // A line that begins with a blank, as the fold of an empty line unfolds, would read as the end of the line before:
+  // it is written as that fold again.
+  if (line.starts_with(' ') || line.starts_with('\t')) {
+    folded.append("\r\n ");
+    room = kMaxLineOctets - 1;
+  }
   while (line.size() > room) {
     std::string_view piece = first_bytes(line, room);
     if (piece.empty()) piece = line.substr(0, room);  // Not UTF-8: there is no character to keep whole.
