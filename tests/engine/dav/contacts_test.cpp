@@ -107,6 +107,26 @@ TEST(NewContact, IsAVcardThatNoFieldCanAddLinesTo) {
                   R"(TEL;TYPE=PREF,WORK:1|TEL:2|NOTE:a\,b)"));
 }
 
+TEST(Contacts, AreReadFromTheFirstWholeCardAsAnEditChangesIt) {
+  // The end of a card that the server cut, then two cards in one resource.
+  const auto view = [](const std::string& body) {
+    dav::DavCache cache;
+    cache.address_books.push_back({.id = "book", .name = "Amis", .url = "b/"});
+    dav::put_cached_resource(cache.contact_resources, {"b/", "b/0.vcf", "1", body});
+    return dav::build_contacts_view("acc-1", cache).contacts.at(0);
+  };
+  const std::string stored =
+      crlf("N:Avant;;;;|TEL:1|END:VCARD|BEGIN:VCARD|FN:Ana|END:VCARD|BEGIN:VCARD|N:Second;;;;|TEL:2|END:VCARD");
+  const auto shown = view(stored);
+  EXPECT_EQ(shown.display_name, "Ana");
+  EXPECT_EQ(shown.last_name, "");
+  EXPECT_THAT(shown.phones, testing::IsEmpty());
+
+  const auto edited = dav::merge_vcard(stored, {.last_name = "Durand", .display_name = "Ana"});
+  ASSERT_TRUE(edited);
+  EXPECT_EQ(view(*edited).last_name, "Durand");
+}
+
 const std::string kRichCard =
     "UID:u|N;LANGUAGE=fr:Dupont;Jean;Paul;Dr;PhD|FN:Jean|ORG:Acme;Ventes|item1.EMAIL;type=INTERNET:a@x.fr|"
     "item1.X-ABLabel:Bureau|EMAIL;TYPE=HOME:b@x.fr|TEL;TYPE=WORK,FAX:1|item2.TITLE:Chef|NOTE:un|NOTE:deux|BDAY:"

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -51,6 +52,13 @@ std::optional<ContactView> read_contact(Properties card, const CardSource& sourc
   if (trim(contact.display_name).empty()) contact.display_name = trim(contact.first_name + ' ' + contact.last_name);
   if (contact.display_name.empty() && contact.emails.empty() && contact.phones.empty()) return std::nullopt;
   return contact;
+}
+
+/// The first whole card of a resource, which is the one that an edit changes; every line when none is whole.
+std::vector<ContentLine> card_lines(const ContentObject& object) {
+  auto cards = object.components("VCARD");
+  if (cards.empty()) return {object.lines().begin(), object.lines().end()};
+  return std::move(cards.front().properties);
 }
 
 /// Its `members` are still the card's entries.
@@ -119,11 +127,12 @@ ContactsView build_contacts_view(std::string_view account_id, const DavCache& ca
   for (const auto& [key, resource] : cache.contact_resources) {
     const auto book = books.find(resource.collection_url);
     if (book == books.end()) continue;
-    const ContentObject card(resource.body);
+    const ContentObject object(resource.body);
+    const std::vector<ContentLine> card = card_lines(object);
     const CardSource source{account_id, *book->second, resource};
-    if (is_group(card.lines())) {
-      view.groups.push_back(read_group(card.lines(), source));
-    } else if (auto contact = read_contact(card.lines(), source)) {
+    if (is_group(card)) {
+      view.groups.push_back(read_group(card, source));
+    } else if (auto contact = read_contact(card, source)) {
       view.contacts.push_back(*std::move(contact));
     }
   }
