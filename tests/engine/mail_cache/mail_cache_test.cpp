@@ -128,5 +128,21 @@ TEST(FolderView, ListsRowsByDateTextThenByUid) {
   EXPECT_EQ(view, Json::parse(R"({"uidValidity":7,"total":5,"messages":[3,2,4,1],"known":4,"complete":false})"));
 }
 
+TEST(FolderView, AnswersTheRowsOfTheFileByteForByte) {
+  const std::string first =
+      R"({"uid":3,"subject":"Été \"à\" l\u0007\tœuvre","fromName":"Zoé","fromAddress":"z@a.fr",)"
+      R"("to":["b@a.fr","C <c@a.fr>"],"cc":[],"date":"2024-01-05T08:30:00+00:00","seen":true,"flagged":false,)"
+      R"("answered":false,"size":1200,"hasAttachments":true,"important":false,"keywords":["$label1"],)"
+      R"("messageId":"<m3@a.fr>"})";
+  const std::string second =
+      R"({"uid":9,"subject":"","fromName":"","fromAddress":"","to":[],"cc":["\\d@a.fr"],)"
+      R"("date":"2024-01-06T08:30:00+00:00","seen":false,"flagged":true,"answered":true,"size":0,)"
+      R"("hasAttachments":false,"important":true,"keywords":[],"messageId":null})";
+  const FolderCache cache =
+      parse_folder_cache(R"({"uidValidity":7,"present":3,"messages":[)" + first + "," + second + "]}");
+  EXPECT_EQ(cached_folder_view(cache).json,
+            R"({"uidValidity":7,"total":3,"messages":[)" + second + "," + first + R"(],"known":2,"complete":false})");
+}
+
 }  // namespace
 }  // namespace velmor::test
