@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <compare>
+#include <ranges>
 #include <utility>
 #include <vector>
 
@@ -43,13 +44,16 @@ Result<FolderCache, json::Error> read_folder_cache(std::string_view content) {
 using DatedRow = std::pair<std::string_view, const MessageSummary*>;
 
 std::vector<DatedRow> rows_by_date(const FolderCache& cache) {
-  std::vector<DatedRow> rows;
-  rows.reserve(cache.messages.size());
-  for (const auto& [uid, row] : cache.messages) rows.emplace_back(row.date, &row);
-  std::ranges::sort(rows, [](const DatedRow& left, const DatedRow& right) {
+  const auto before = [](const DatedRow& left, const DatedRow& right) {
     const auto order = left.first <=> right.first;
     return std::is_eq(order) ? left.second->uid < right.second->uid : std::is_gt(order);
-  });
+  };
+  // Messages mostly arrive in the order of their dates, so that the rows read from the highest UID are often sorted
+  // already: one look at each pair of neighbours then spares the sort.
+  std::vector<DatedRow> rows;
+  rows.reserve(cache.messages.size());
+  for (const auto& [uid, row] : cache.messages | std::views::reverse) rows.emplace_back(row.date, &row);
+  if (!std::ranges::is_sorted(rows, before)) std::ranges::sort(rows, before);
   return rows;
 }
 

@@ -128,6 +128,23 @@ TEST(FolderView, ListsRowsByDateTextThenByUid) {
   EXPECT_EQ(view, Json::parse(R"({"uidValidity":7,"total":5,"messages":[3,2,4,1],"known":4,"complete":false})"));
 }
 
+TEST(FolderView, ListsRowsByDateWhetherOrNotTheirUidsFollowTheDates) {
+  const std::vector<std::pair<std::vector<MessageSummary>, std::vector<Uid>>> cases{
+      {{row(1, "2024-01-01"), row(2, "2024-01-02"), row(3, "2024-01-03"), row(4, "2024-01-04")}, {4, 3, 2, 1}},
+      {{row(1, "2024-01-01"), row(2, "2024-01-02"), row(3, "2024-01-04"), row(4, "2024-01-03")}, {3, 4, 2, 1}},
+      {{row(1, "2024-01-02"), row(2, "2024-01-03"), row(3, "2024-01-04"), row(4, "2024-01-01")}, {3, 2, 1, 4}},
+      {{row(1, "2024-01-01"), row(2, "2024-01-02"), row(3, "2024-01-02"), row(4, "")}, {2, 3, 1, 4}},
+  };
+  for (const auto& [rows, uids] : cases) {
+    FolderCache cache{.uid_validity = 7, .present = 4, .messages = {}};
+    cache.file(rows);
+    const Json view = Json::parse(cached_folder_view(cache).json);
+    std::vector<Uid> listed;
+    for (const Json& message : view["messages"]) listed.push_back(message["uid"].get<Uid>());
+    EXPECT_EQ(listed, uids);
+  }
+}
+
 TEST(FolderView, AnswersTheRowsOfTheFileByteForByte) {
   const std::string first =
       R"({"uid":3,"subject":"Été \"à\" l\u0007\tœuvre","fromName":"Zoé","fromAddress":"z@a.fr",)"
