@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include <fmt/format.h>
 
@@ -34,11 +36,40 @@ void append_escaped(std::string& out, char32_t character) {
   }
 }
 
+constexpr std::uint64_t kEachByte = 0x0101010101010101;
+constexpr std::uint64_t kHighBits = kEachByte * 0x80;
+
+/// Whether eight bytes all go out as they stand: none is a control character, a quotation mark, a reverse solidus
+/// or beyond ASCII.
+bool all_plain(std::uint64_t bytes) {
+  const auto zero_byte = [](std::uint64_t word) { return (word - kEachByte) & ~word; };
+  const std::uint64_t special =
+      (bytes - kEachByte * 0x20) | zero_byte(bytes ^ (kEachByte * '"')) | zero_byte(bytes ^ (kEachByte * '\\'));
+  return ((special | bytes) & kHighBits) == 0;
+}
+
+/// The size of the start of a text that goes out as it stands: plain bytes, and characters beyond ASCII written
+/// validly.
+std::size_t plain_prefix(std::string_view text) {
+  std::size_t plain = 0;
+  while (plain < text.size()) {
+    for (std::uint64_t bytes = 0; plain + sizeof bytes <= text.size(); plain += sizeof bytes) {
+      std::memcpy(&bytes, text.data() + plain, sizeof bytes);
+      if (!all_plain(bytes)) break;
+    }
+    while (plain < text.size() && kIsPlain[static_cast<unsigned char>(text[plain])]) ++plain;
+    if (plain == text.size() || static_cast<unsigned char>(text[plain]) < 0x80) break;
+    const std::size_t size = valid_sequence_size(text.substr(plain));
+    if (size == 0) break;
+    plain += size;
+  }
+  return plain;
+}
+
 void append_quoted(std::string& out, std::string_view text) {
   out += '"';
   while (!text.empty()) {
-    std::size_t plain = 0;
-    while (plain < text.size() && kIsPlain[static_cast<unsigned char>(text[plain])]) ++plain;
+    const std::size_t plain = plain_prefix(text);
     out.append(text.data(), plain);
     text.remove_prefix(plain);
     if (!text.empty()) append_escaped(out, take_character(text));

@@ -96,6 +96,11 @@ char32_t take_character(std::string_view& text) {
   return character < 0 ? kReplacementCharacter : static_cast<char32_t>(character);
 }
 
+std::size_t valid_sequence_size(std::string_view text) {
+  std::string_view rest = text;
+  return take_sequence(rest) < 0 ? 0 : text.size() - rest.size();
+}
+
 void append_utf8(std::string& text, char32_t character) {
   if (character > UCHAR_MAX_VALUE || U_IS_SURROGATE(character)) character = kReplacementCharacter;
   std::array<char, kLongestSequence> bytes{};

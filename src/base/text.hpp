@@ -60,6 +60,8 @@ constexpr char32_t kReplacementCharacter = U'\uFFFD';
 
 /// Removes the first character from a text that is not empty. An invalid sequence reads as U+FFFD.
 char32_t take_character(std::string_view& text);
+/// The size in bytes of the character that begins a text, or 0 when the text begins with an invalid sequence.
+std::size_t valid_sequence_size(std::string_view text);
 void append_utf8(std::string& text, char32_t character);
 bool is_valid_utf8(std::string_view text);
 /// Each invalid sequence becomes U+FFFD.

@@ -82,6 +82,34 @@ TEST(JsonWriter, EscapesControlsAndRepairsInvalidText) {
   EXPECT_EQ(json::write("\"\\\b\t\n\f\r\x1F\x7F/é\xC3(\xED\xA0\x80"), "\"\\\"\\\\\\b\\t\\n\\f\\r\\u001f\x7F/é�(���\"");
 }
 
+TEST(JsonWriter, QuotesAlikeWhereverInALongTextACharacterFalls) {
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"\"", "\\\""},
+      {"\\", "\\\\"},
+      {"\x01", "\\u0001"},
+      {"\x1F", "\\u001f"},
+      {"\x7F ~", "\x7F ~"},
+      {"é", "é"},
+      {"€", "€"},
+      {"😀", "😀"},
+      {"\xC3(", "�("},
+      {"\xFF", "�"},
+      {"\xC0\xAF", "��"},
+      {"\xED\xA0\x80", "���"},
+      {"\xF4\x90\x80\x80", "����"},
+      {"\xE2\x82", "�"},
+      {"é\n\xC3\"", "é\\n�\\\""},
+  };
+  for (const auto& [text, quoted] : cases) {
+    for (std::size_t before = 0; before <= 17; ++before) {
+      const std::string plain_before(before, 'a');
+      const std::string plain_after(17 - before, 'b');
+      EXPECT_EQ(json::write(plain_before + text + plain_after), '"' + plain_before + quoted + plain_after + '"')
+          << before << " bytes before " << quoted;
+    }
+  }
+}
+
 TEST(JsonWriter, IndentsByTwoSpacesAndKeepsEmptyContainersOnOneLine) {
   const auto document = json::Document::parse(R"([{"a":[],"b":{"c":18446744073709551615}},{}])").value();
   EXPECT_EQ(json::write(document.root(), json::Layout::Indented), R"([
