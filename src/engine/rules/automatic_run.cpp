@@ -10,6 +10,8 @@ namespace velmor {
 Result<RuleRunOutcome> AutomaticRules::run_rules_for_account(const std::string& account_id) {
   auto result = run_rules_core(account_id);
   record_status(account_id, result);
+  // A run that the program's end cut short has not failed: what it left is the next run's.
+  if (services_.pool.context().stop.stop_requested()) return result;
   if (!result) {
     services_.warn(fmt::format("compte {} : exécution impossible ({}) : {}", account_id, result.error().code.text(),
                                result.error().message));

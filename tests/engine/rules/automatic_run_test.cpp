@@ -1,3 +1,5 @@
+#include <future>
+
 #include "engine/mail_changed.hpp"
 #include "support/rules_fixture.hpp"
 
@@ -159,6 +161,29 @@ TEST_F(AutomaticRun, LosesAndRepeatsNothingWhereverTheConnectionIsCut) {
       for (const auto& line : lines) EXPECT_TRUE(line.ends_with('!') || std::ranges::count(lines, line) == 1) << line;
     }
   }
+}
+
+TEST_F(AutomaticRun, TellsOfNoOutageWhenTheProgramEndsInMidRun) {
+  start_with({rule("r", subject_has("m"), {action("markRead")})});
+  for (const std::string held : {"UID FETCH", "UID STORE"}) {
+    SCOPED_TRACE(held);
+    other.append("INBOX", {mail("m " + held)});
+    std::promise<void> reached;
+    std::promise<void> released;
+    // The server holds the command back until the program has ended.
+    at_command(held, 1, [&, released = released.get_future().share()] {
+      reached.set_value();
+      released.wait();
+    });
+    mail_changed_callback(program.engine(), account);
+    reached.get_future().wait();
+    program.restart();
+    released.set_value();
+
+    EXPECT_EQ(counts(run()), (Json{1, 1, 0})) << "the message is left to the next run";
+  }
+  EXPECT_THAT(other.search("INBOX", "SEEN"), SizeIs(2));
+  EXPECT_FALSE(std::filesystem::exists(program.journal_file())) << "an end is no outage";
 }
 
 TEST_F(AutomaticRun, SparesMailOlderThanItsRuleOrItsNumbering) {
