@@ -18,7 +18,7 @@ test("a message shows the image that it carries and contacts nobody, even when a
   await app.world.servers.mailbox().deliver({ subject: "Piège", html, attachments: [logo] });
   await app.restart();
 
-  await app.main.click(button("Messages"));
+  await app.main.click(button(/^Messages/));
   await app.main.click(text("Piège"));
   await app.main.click(button("Charger les images"));
   await app.main.find(text("Aucune image n’a pu être chargée."));
