@@ -66,7 +66,7 @@ void Application::start_resume_watcher() {
   const ResumeWatcher watcher{
       .read_wall_clock = std::chrono::system_clock::now,
       .wait = [stop = engine.tasks.stop_token()](std::chrono::seconds period) { return sleep_for(period, stop); },
-      .on_resume = [&engine] { (void)engine.mail_watch.restart_watch(); }};
+      .on_resume = [&engine] { (void)engine.mail_watch.restart_after_sleep(); }};
   engine.tasks.spawn([watcher] { watcher.run(); });
 }
 

@@ -64,8 +64,11 @@ ImapResult<bool> wait_for_news(ImapSession& session, std::chrono::milliseconds l
 
 }  // namespace
 
-AccountWatcher::AccountWatcher(Login login, WatchMode mode, const WatchSetup& setup)
-    : login_(std::move(login)), mode_(mode), setup_(setup) {
+AccountWatcher::AccountWatcher(Login login, WatchMode mode, const WatchSetup& setup, FirstConnection first_connection)
+    : login_(std::move(login)),
+      mode_(mode),
+      setup_(setup),
+      catching_up_(first_connection == FirstConnection::ReportsChange) {
   status_.account_id = login_.account.id;
   if (mode_ == WatchMode::Manual) {
     status_.method = WatchMethod::Manual;
@@ -93,7 +96,8 @@ Result<> AccountWatcher::watch_connection(const std::stop_token& stop) {
   VELMOR_TRY(const auto capabilities, or_engine_error(ImapStep(session, kQuickCommandLimit).capability()));
   const bool idle_supported = capability_has(capabilities, "IDLE");
   // Mail may have arrived while the connection was down.
-  if (watch_failures_ > 0) report_change();
+  if (watch_failures_ > 0 || catching_up_) report_change();
+  catching_up_ = false;
 
   if (mode_ == WatchMode::Auto && idle_supported) {
     report_watching(WatchMethod::Idle, std::nullopt, idle_supported);

@@ -31,12 +31,20 @@ struct WatchSetup {
   std::chrono::milliseconds idle_limit = std::chrono::minutes(24);
 };
 
+/// Whether the first connection reports a change, as every reconnection after a failure does.
+enum class FirstConnection {
+  Quiet,
+  /// After the computer has slept: mail may have come that no watcher saw.
+  ReportsChange,
+};
+
 /// Watches one inbox, on a thread and a connection of its own, and reconnects after every failure. In manual mode it
 /// only has a status. Destruction interrupts whatever it waits for, and drops the connection without LOGOUT.
 class AccountWatcher {
  public:
   /// `setup` outlives the watcher.
-  AccountWatcher(Login login, WatchMode mode, const WatchSetup& setup);
+  AccountWatcher(Login login, WatchMode mode, const WatchSetup& setup,
+                 FirstConnection first_connection = FirstConnection::Quiet);
 
   [[nodiscard]] WatchStatus status() const;
 
@@ -56,6 +64,8 @@ class AccountWatcher {
   const WatchSetup& setup_;
   /// Never reset: a server that fails again and again is left alone for longer.
   std::size_t watch_failures_ = 0;
+  /// Whether the next connection must report a change, whatever the news.
+  bool catching_up_;
   mutable std::mutex status_lock_;
   WatchStatus status_;
   std::jthread thread_;

@@ -7,7 +7,11 @@ Result<> MailWatch::configure(WatchMode mode) {
   return restart_watch();
 }
 
-Result<> MailWatch::restart_watch() {
+Result<> MailWatch::restart_watch() { return restart(FirstConnection::Quiet); }
+
+Result<> MailWatch::restart_after_sleep() { return restart(FirstConnection::ReportsChange); }
+
+Result<> MailWatch::restart(FirstConnection first_connection) {
   const std::scoped_lock restarting(restart_lock_);
   take_watchers().clear();
 
@@ -17,7 +21,7 @@ Result<> MailWatch::restart_watch() {
     auto login = logins_.current_login(account.id);
     if (!login) continue;
     const std::scoped_lock lock(watchers_lock_);
-    watchers_.try_emplace(account.id, *std::move(login), mode, setup_);
+    watchers_.try_emplace(account.id, *std::move(login), mode, setup_, first_connection);
   }
   return {};
 }

@@ -27,6 +27,9 @@ class MailWatch {
   /// Stops every watcher, then starts one for each account whose password can be read. It may wait for the secret
   /// store: never call it from the windows' thread.
   Result<> restart_watch();
+  /// The same after the computer has slept. Each watcher reports a change once it is connected, since mail may have
+  /// come while nothing watched.
+  Result<> restart_after_sleep();
 
   /// By account id. Never waits for a restart.
   [[nodiscard]] std::vector<WatchStatus> statuses() const;
@@ -34,6 +37,7 @@ class MailWatch {
  private:
   using Watchers = std::map<std::string, AccountWatcher>;
 
+  Result<> restart(FirstConnection first_connection);
   Watchers take_watchers();
 
   const AccountStore& accounts_;

@@ -26,7 +26,8 @@ Step reports(const std::string& counts) {
 
 /// Runs a watcher on a clock that never waits, and ends it at its so-manyth wait.
 struct Watched {
-  Watched(const ScriptedServer& server, WatchMode mode, int waits, std::chrono::milliseconds idle_limit = 24min) {
+  Watched(const ScriptedServer& server, WatchMode mode, int waits, std::chrono::milliseconds idle_limit = 24min,
+          FirstConnection first_connection = FirstConnection::Quiet) {
     std::binary_semaphore over(0);
     const WatchSetup setup{.tls = trusted_tls(),
                            .mail_changed = [&](const std::string& id) { log.push_back("changed " + id); },
@@ -38,7 +39,7 @@ struct Watched {
                                  return false;
                                },
                            .idle_limit = idle_limit};
-    const AccountWatcher watcher({{scripted_account(server), "a"}, "secret"}, mode, setup);
+    const AccountWatcher watcher({{scripted_account(server), "a"}, "secret"}, mode, setup, first_connection);
     over.acquire();
     status = watcher.status();
   }
@@ -87,6 +88,16 @@ TEST(Watcher, StartsAgainAnIdleThatTheServerEnded) {
   const Watched watched(server, WatchMode::Auto, 1);
   EXPECT_THAT(watched.log, ElementsAre("changed a", "wait 5"));
   EXPECT_EQ(watched.status.method, WatchMethod::Error);
+}
+
+TEST(Watcher, AfterASleepReportsAChangeOnceItIsConnected) {
+  // Mail may have come while the computer slept, and nothing watched.
+  const auto watched = [](FirstConnection first_connection) {
+    ScriptedServer server{connects("IDLE"), examines("INBOX"), idles(), hangs_up()};
+    return Watched(server, WatchMode::Auto, 1, 24min, first_connection).log;
+  };
+  EXPECT_THAT(watched(FirstConnection::ReportsChange), ElementsAre("changed a", "wait 5"));
+  EXPECT_THAT(watched(FirstConnection::Quiet), ElementsAre("wait 5"));
 }
 
 TEST(Watcher, PollsWhenAskedToOrWithoutIdle) {
