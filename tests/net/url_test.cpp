@@ -1,5 +1,7 @@
 #include "net/url.hpp"
 
+#include <array>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -18,6 +20,29 @@ using test::run_process;
 using Cases = std::initializer_list<std::pair<std::string_view, std::string_view>>;
 
 std::string text_of(const std::optional<Url>& url) { return url ? url->text() : "refused"; }
+
+/// Texts that are not absolute URLs, or that no URL parser may accept.
+constexpr std::array kMalformed{"",
+                                "/a",
+                                "//h/a",
+                                "#f",
+                                "1x:a",
+                                "http://",
+                                "http://u@/",
+                                "http://h:65536",
+                                "http://h:-1",
+                                "http://a b/",
+                                "http://a%2Fb/",
+                                "http://%ff/",
+                                "http://1.2.3.256",
+                                "http://1.2.3.4.5",
+                                "http://4294967296",
+                                "http://a.09",
+                                "http://[::1",
+                                "http://[1.2.3.4]",
+                                "http://[1::2::3]",
+                                "http://[::01.2.3.4]",
+                                "http://xn--a/"};
 
 TEST(Url, NamesTheHostThatABrowserWouldReach) {
   for (const auto& [input, expected] : Cases{
@@ -53,27 +78,7 @@ TEST(Url, EscapesEachComponentAndResolvesDots) {
 }
 
 TEST(Url, RefusesRelativeAndMalformedTexts) {
-  for (const auto* input : {"",
-                            "/a",
-                            "//h/a",
-                            "#f",
-                            "1x:a",
-                            "http://",
-                            "http://u@/",
-                            "http://h:65536",
-                            "http://h:-1",
-                            "http://a b/",
-                            "http://a%2Fb/",
-                            "http://%ff/",
-                            "http://1.2.3.256",
-                            "http://1.2.3.4.5",
-                            "http://4294967296",
-                            "http://a.09",
-                            "http://[::1",
-                            "http://[1.2.3.4]",
-                            "http://[1::2::3]",
-                            "http://[::01.2.3.4]",
-                            "http://xn--a/"}) {
+  for (const auto* input : kMalformed) {
     EXPECT_EQ(text_of(Url::parse(input)), "refused") << input;
   }
 }
@@ -189,30 +194,10 @@ TEST(Url, ReadsEveryTextAsNodeDoes) {
            "http://-a.test/",
            "http://a_b.test/",
            "http://[v1.x]/",
-           "",
-           "/a",
-           "//h/a",
-           "#f",
-           "1x:a",
-           "http://",
-           "http://u@/",
-           "http://h:65536",
-           "http://h:-1",
-           "http://a b/",
-           "http://a%2Fb/",
-           "http://%ff/",
-           "http://1.2.3.256",
-           "http://1.2.3.4.5",
-           "http://4294967296",
-           "http://a.09",
-           "http://[::1",
-           "http://[1.2.3.4]",
-           "http://[1::2::3]",
-           "http://[::01.2.3.4]",
-           "http://xn--a/",
        }) {
     references.emplace_back(text, std::nullopt);
   }
+  for (const auto* text : kMalformed) references.emplace_back(text, std::nullopt);
   for (const auto* text :
        {"", "?r", "d%40e.ics", "../../../d/", "/d", "https:d", "/\\other.test/d", "http:d", "//o.test", "#g", ".", "..",
         "./", "d;p?x", "g/../../..", "\\\\h2\\x", "mailto:x", " \t/d e/ "}) {
