@@ -40,9 +40,9 @@ export class Display {
     return this.xdotool("getactivewindow", "getwindowname");
   }
 
-  /** As its close button does: the window may refuse. */
+  /** As its close button does: the window manager asks the window, which may refuse, whatever has the focus. */
   async requestClose(title: string): Promise<void> {
-    await this.xdotool("windowactivate", "--sync", await this.findWindow(title), "key", "alt+F4");
+    await run(["wmctrl", "-i", "-c", await this.findWindow(title)], { env: this.env });
   }
 
   /** Types a name into the save dialog and accepts it. */
