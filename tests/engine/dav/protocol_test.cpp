@@ -102,16 +102,27 @@ TEST(DavWrite, IsConditionalAndGivesTheNewEtagWithoutAwaitingABody) {
       SucceedsWith(""));
 }
 
-TEST(DavWrite, ReportsEveryRefusal) {
-  const std::vector<std::pair<int, std::string>> cases{{207, "dav_http"},     {404, "dav_http"},
-                                                       {409, "dav_conflict"}, {412, "dav_conflict"},
-                                                       {401, "auth_failed"},  {307, "dav_redirect_refused"}};
-  for (const auto& [status, code] : cases) {
+TEST(DavWrite, ReportsEveryRefusalButTakesADeleteOfWhatIsGoneAsDone) {
+  struct Case {
+    int status;
+    std::string put;
+    /// Empty for a success.
+    std::string deletion;
+  };
+  const std::vector<Case> cases{{207, "dav_http", "dav_http"},         {404, "dav_http", ""},
+                                {410, "dav_http", ""},                 {409, "dav_conflict", "dav_conflict"},
+                                {412, "dav_conflict", "dav_conflict"}, {401, "auth_failed", "auth_failed"},
+                                {500, "dav_http", "dav_http"},         {307, "dav_redirect_refused", "dav_redirect_refused"}};
+  for (const auto& [status, put_code, delete_code] : cases) {
     ScriptedServer server{refuses("PUT /a.ics", status), hears_request({"DELETE /a.ics", "If-Match: 1\n"}),
                           answers(status)};
     auto client = client_of(base_url(server));
-    EXPECT_THAT(put(server, "1"), FailsWith(code));
-    EXPECT_THAT(dav_delete_resource(client, "a.ics", "1"), FailsWith(code));
+    EXPECT_THAT(put(server, "1"), FailsWith(put_code)) << status;
+    if (delete_code.empty()) {
+      EXPECT_THAT(dav_delete_resource(client, "a.ics", "1"), Succeeds()) << status;
+    } else {
+      EXPECT_THAT(dav_delete_resource(client, "a.ics", "1"), FailsWith(delete_code)) << status;
+    }
   }
 }
 

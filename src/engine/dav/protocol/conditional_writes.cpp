@@ -16,12 +16,21 @@ Result<net::HttpHeader> if_match(std::string_view etag) {
   return net::HttpHeader{"If-Match", std::string(etag)};
 }
 
-Result<net::HttpResponse> send_write(DavClient& client, DavRequest request, fmt::format_string<const int&> refusal) {
+enum class Gone {
+  /// A write to what no longer exists has nothing to go to.
+  Refused,
+  /// Another program deleted it first: what the user asked for is done.
+  Done,
+};
+
+Result<net::HttpResponse> send_write(DavClient& client, DavRequest request, fmt::format_string<const int&> refusal,
+                                     Gone gone = Gone::Refused) {
   request.answer_body = AnswerBody::Ignored;
   VELMOR_TRY(auto response, dav_send(client, std::move(request)));
   const int status = response.status;
   VELMOR_CHECK(check_access(status));
   if (status == 409 || status == 412) return fail(dav_conflict());
+  if (gone == Gone::Done && (status == 404 || status == 410)) return response;
   // To a write, 207 Multi-Status lists what failed (RFC 4918, section 9.6.1).
   if (!is_success(status) || status == 207) return fail("dav_http", fmt::format(refusal, status));
   return response;
@@ -42,7 +51,8 @@ Result<std::string> dav_put_resource(DavClient& client, std::string_view target,
 Result<> dav_delete_resource(DavClient& client, std::string_view target, std::string_view etag) {
   VELMOR_TRY(const auto url, dav_resolve_href(client, target));
   VELMOR_TRY(const auto condition, if_match(etag));
-  VELMOR_CHECK(send_write(client, {"DELETE", url, {condition}}, "Le serveur DAV a refusé la suppression (HTTP {})."));
+  VELMOR_CHECK(send_write(client, {"DELETE", url, {condition}}, "Le serveur DAV a refusé la suppression (HTTP {}).",
+                          Gone::Done));
   return {};
 }
 

@@ -15,7 +15,7 @@ namespace velmor::dav {
 Result<std::string> dav_put_resource(DavClient& client, std::string_view target, std::string body,
                                      std::string_view content_type, const std::optional<std::string>& etag);
 
-/// A resource that is already gone is a failure like any other.
+/// A resource that is already gone (404 or 410) counts as deleted.
 Result<> dav_delete_resource(DavClient& client, std::string_view target, std::string_view etag);
 
 }  // namespace velmor::dav
