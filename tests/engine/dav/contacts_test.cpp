@@ -48,12 +48,42 @@ TEST(Contacts, AreReadFromTheirCard) {
                         name_digest_text("acc-1\nb/0.vcf"), name_digest_text("EMAIL\nj@x.fr")));
 }
 
-TEST(Contacts, TakeTheirLabelsFromTheFirstTypeParameter) {
-  const auto view =
-      view_of({R"(TEL;TYPE=WORK,FAX;TYPE=PREF:1|TEL;pref=1:2|TEL;type=cell:3|TEL: |TEL;X="a:b";TYPE=:4)"});
-  EXPECT_THAT(view.contacts.at(0).phones,
-              ElementsAre(FieldsAre(_, "1", "WORK", false), FieldsAre(_, "2", "other", true),
-                          FieldsAre(_, "3", "other", false), FieldsAre(_, "4", "", false)));
+TEST(Contacts, ReadTheTypesAndPreferenceOfVcardThreeAndFour) {
+  struct Case {
+    std::string line;
+    std::string value;
+    std::string label;
+    bool primary;
+  };
+  const std::vector<Case> cases{
+      {"TEL;TYPE=WORK,FAX;TYPE=PREF:1", "1", "WORK", true},
+      {"TEL;pref=1:2", "2", "other", true},
+      {"TEL;type=cell:3", "3", "cell", false},
+      {R"(TEL;X="a:b";TYPE=:4)", "4", "", false},
+      {"TEL;PREF:5", "5", "other", true},
+      {R"(TEL;VALUE=uri;TYPE="work,voice";PREF=1:tel:+1-418-656-9254;ext=102)", "+1-418-656-9254 poste 102", "work",
+       true},
+      {R"(TEL;TYPE="home";PREF=2;VALUE=uri:TEL:+33%206%2012)", "+33 6 12", "home", true},
+      {R"(TEL;TYPE="voice,cell":tel:+33612345678)", "+33612345678", "voice", false},
+      {"TEL;TYPE=voice,\"cell\",pref:0612", "0612", "voice", true},
+      {"TEL;TYPE=PREF;TYPE=work:07", "07", "work", true},
+  };
+  std::string card = "FN:A";
+  for (const Case& each : cases) card += "|" + each.line;
+  const auto phones = view_of({card}).contacts.at(0).phones;
+  ASSERT_EQ(phones.size(), cases.size());
+  for (std::size_t at = 0; at < cases.size(); ++at) {
+    EXPECT_THAT(phones[at], FieldsAre(_, cases[at].value, cases[at].label, cases[at].primary)) << cases[at].line;
+  }
+}
+
+TEST(Contacts, ShowStructuredValuesWithoutTheirSeparators) {
+  const auto contact =
+      view_of({R"(N:Dupont\,Durand;Jean,Marie;;;|FN:J|ORG:ABC\, Inc.;North American Division;;Marketing)"})
+          .contacts.at(0);
+  EXPECT_EQ(contact.last_name, "Dupont,Durand");
+  EXPECT_EQ(contact.first_name, "Jean, Marie");
+  EXPECT_EQ(contact.organization, "ABC, Inc., North American Division, Marketing");
 }
 
 TEST(Contacts, AreSortedByLowerCaseBytesWithoutTheEmptyCards) {
@@ -147,6 +177,21 @@ TEST(ContactMerge, ChangesNothingThatTheUserDidNotChange) {
               SucceedsWith(vcard("UID:u|N:Durand;Jean;Paul;Dr;PhD|FN:Jean|ORG:Acme;Ventes|EMAIL;TYPE=HOME:b@x.fr|"
                                  "item1.X-ABLabel:Bureau|TEL;TYPE=WORK,FAX:1|TEL;TYPE=OTHER:2|NOTE:trois|NOTE:deux|"
                                  "BDAY:19800101")));
+}
+
+TEST(ContactMerge, KeepsEveryParameterOfALineWhoseValueAloneChanged) {
+  const std::string lines = R"(N:Dupont;Jean,Marie;;;|FN:J|ORG:IBM;Accounting|EMAIL;TYPE=INTERNET,WORK:a@x.fr|)"
+                            R"(TEL;VALUE=uri;TYPE="work,voice";PREF=1:tel:+1-418-656-9254;ext=102)";
+  const std::string stored = vcard(lines);
+  auto contact = form_of(lines);
+  EXPECT_THAT(dav::merge_vcard(stored, contact), SucceedsWith(stored));
+
+  contact.emails[0].value = "b@x.fr";
+  contact.phones[0].value = "+1 418 656 9255";
+  EXPECT_THAT(dav::merge_vcard(stored, contact),
+              SucceedsWith(replace_all(replace_all(stored, ":a@x.fr", ":b@x.fr"),
+                                       "VALUE=uri;TYPE=\"work,voice\";PREF=1:tel:+1-418-656-9254;ext=102",
+                                       "TYPE=\"work,voice\";PREF=1:+1 418 656 9255")));
 }
 
 TEST(ContactMerge, AddsWhatTheCardLacksAndRelabelsOnRequest) {

@@ -68,6 +68,20 @@ bool is_unchanged(const DavContactValue& shown, const DavContactValue& entry) {
   return shown.id != entry.id || (shown.label == entry.label && shown.primary == entry.primary);
 }
 
+/// The entry is that stored value with another value, and the same label and preference.
+bool is_new_value_of(const DavContactValue& shown, const DavContactValue& entry) {
+  return shown.id == entry.id && shown.label == entry.label && shown.primary == entry.primary;
+}
+
+/// The stored line with another value and every one of its parameters, but the value type: the new value is text.
+std::string line_with_value(const ContentLine& stored, std::string_view value) {
+  std::string head(stored.head.substr(0, stored.head.find(';')));
+  for (const std::string_view parameter : stored.parameters()) {
+    if (!starts_with_ignoring_case(trim(parameter), "VALUE=")) head.append(";").append(parameter);
+  }
+  return text_line(head, trim(value));
+}
+
 /// The lines of the entries that have a value; for an unchanged one, its line among `stored`.
 Lines typed_property_lines(std::string_view name, std::span<const DavContactValue> entries,
                            std::vector<StoredValue> stored = {}) {
@@ -75,11 +89,15 @@ Lines typed_property_lines(std::string_view name, std::span<const DavContactValu
   for (const DavContactValue& entry : entries) {
     if (is_blank(entry.value)) continue;
     const auto kept = std::ranges::find_if(stored, [&](const auto& each) { return is_unchanged(each.shown, entry); });
-    if (kept == stored.end()) {
-      lines.push_back(typed_line(name, entry));
-    } else {
+    const auto edited = std::ranges::find_if(stored, [&](const auto& each) { return is_new_value_of(each.shown, entry); });
+    if (kept != stored.end()) {
       lines.emplace_back(kept->line->text);
       stored.erase(kept);
+    } else if (edited != stored.end()) {
+      lines.push_back(line_with_value(*edited->line, entry.value));
+      stored.erase(edited);
+    } else {
+      lines.push_back(typed_line(name, entry));
     }
   }
   return lines;
@@ -93,8 +111,8 @@ Lines text_property_line(std::string_view name, std::string_view value) {
 std::string name_line(const DavContactWrite& contact, Properties card = {}) {
   const auto stored = name_components(card);
   std::vector<std::string> components(stored.begin(), stored.end());
-  if (unescape_text(stored[0]) != contact.last_name) components[0] = escape_ical_text(contact.last_name);
-  if (unescape_text(stored[1]) != contact.first_name) components[1] = escape_ical_text(contact.first_name);
+  if (component_text(stored[0]) != contact.last_name) components[0] = escape_ical_text(contact.last_name);
+  if (component_text(stored[1]) != contact.first_name) components[1] = escape_ical_text(contact.first_name);
   return "N:" + join(components, ";");
 }
 
@@ -105,12 +123,17 @@ class CardChanges {
 
   void set_name(const DavContactWrite& contact) {
     const auto stored = name_components(card_);
-    const bool same = unescape_text(stored[0]) == contact.last_name && unescape_text(stored[1]) == contact.first_name;
+    const bool same = component_text(stored[0]) == contact.last_name && component_text(stored[1]) == contact.first_name;
     if (!same || find_property(card_, "N") == nullptr) replace_first("N", {name_line(contact, card_)});
   }
 
   void set_text(const std::string& name, std::string_view value) {
     if (text_property(card_, name).value_or("") != value) replace_first(name, text_property_line(name, value));
+  }
+
+  /// A value of several components is replaced only when what the form shows of it changed.
+  void set_structured_text(const std::string& name, std::string_view value) {
+    if (structured_text(card_, name).value_or("") != value) replace_first(name, text_property_line(name, value));
   }
 
   void set_values(const std::string& name, std::span<const DavContactValue> entries) {
@@ -168,7 +191,7 @@ Result<std::string> merge_vcard(std::string_view stored, const DavContactWrite& 
   CardChanges changes(cards.front().properties);
   changes.set_name(contact);
   changes.set_text("FN", contact.display_name);
-  changes.set_text("ORG", contact.organization);
+  changes.set_structured_text("ORG", contact.organization);
   changes.set_text("TITLE", contact.title);
   changes.set_text("NOTE", contact.note);
   changes.set_values("EMAIL", contact.emails);
