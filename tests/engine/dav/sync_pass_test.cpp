@@ -7,7 +7,9 @@
 namespace velmor::test {
 namespace {
 
+using testing::_;
 using testing::ElementsAre;
+using testing::FieldsAre;
 using testing::IsEmpty;
 
 std::string collection(std::string_view href, std::string_view type, std::string_view more = "") {
@@ -101,6 +103,7 @@ TEST_F(SyncPass, FetchesWhatChangedAndRemovesOnlyWhatTheListingCovers) {
                                 event_on("/c/same", "20250110") + event_on("/c/untagged", "20250110")),
       found,
       lists({"REPORT /c/"}, tagged("/c/same") + tagged("/c/untagged", "")),
+      lists({"PROPFIND /c/", "Depth: 1"}, tagged("/c/same") + tagged("/c/untagged", "")),
       lists({"REPORT /c/", "</d:prop><d:href>/c/untagged</d:href></c:"}, event_on("/c/untagged", "20250111")),
       found,
       refuses("REPORT /c/", 501),
@@ -125,6 +128,43 @@ TEST_F(SyncPass, FetchesWhatChangedAndRemovesOnlyWhatTheListingCovers) {
 
   ASSERT_THAT(sync_calendars(server), Succeeds());
   EXPECT_THAT(cache.calendar_resources, IsEmpty());
+}
+
+TEST_F(SyncPass, AsksAboutWhatTheQueryLeftOutBeforeRemovingItAndOnlyThen) {
+  const Step found = finds(collection("/c/", "calendar"));
+  ScriptedServer server{
+      found,
+      lists({"REPORT /c/", "<c:time-range "}, tagged("/c/listed")),
+      lists({"PROPFIND /c/", "Depth: 1", "<d:getetag/>"},
+            response("/c/") + tagged("/c/listed") + tagged("/c/kept") + tagged("/c/changed", "2") + tagged("/c/later")),
+      lists({"REPORT /c/", "<d:href>/c/changed</d:href></c:"}, event_on("/c/changed", "20250113")),
+      // Now the query lists every event that shows: nothing more is asked.
+      found,
+      lists({"REPORT /c/", "<c:time-range "}, tagged("/c/listed") + tagged("/c/kept") + tagged("/c/changed", "2")),
+      found,
+      lists({"REPORT /c/"}, tagged("/c/listed")),
+      refuses("PROPFIND /c/", 500),
+  };
+  const std::string calendar = net::Url::parse("/c/", client_of(base_url(server)).base_url)->text();
+  for (const auto& [name, day] : {std::pair("listed", "20250115"), {"kept", "20250110"}, {"changed", "20250112"},
+                                  {"gone", "20250114"}, {"later", "20250310"}}) {
+    dav::put_cached_resource(cache.calendar_resources, {calendar, calendar + name, "1",
+                                                        vcalendar(vevent(fmt::format("DTSTART:{}T090000Z", day)))});
+  }
+  ASSERT_THAT(sync_calendars(server), Succeeds());
+  EXPECT_THAT(errors, IsEmpty());
+  EXPECT_THAT(names_in(cache.calendar_resources), ElementsAre("changed", "kept", "later", "listed"));
+  EXPECT_THAT(cache.calendar_resources.at(dav::resource_key(calendar, calendar + "changed")),
+              FieldsAre(_, _, "2", testing::HasSubstr("DTSTART:20250113T090000Z")));
+
+  ASSERT_THAT(sync_calendars(server), Succeeds());
+  EXPECT_THAT(errors, IsEmpty());
+  EXPECT_THAT(names_in(cache.calendar_resources), ElementsAre("changed", "kept", "later", "listed"));
+
+  // Without the server's word, nothing goes.
+  ASSERT_THAT(sync_calendars(server), Succeeds());
+  EXPECT_THAT(errors, ElementsAre("c : Le serveur DAV a répondu avec le code HTTP 500."));
+  EXPECT_THAT(names_in(cache.calendar_resources), ElementsAre("changed", "kept", "later", "listed"));
 }
 
 TEST_F(SyncPass, KeepsOneCopyOfAnEventThatTheServerSpellsOtherwise) {

@@ -22,6 +22,20 @@ void CollectionMirror::store(std::span<const ListingEntry> entries, FetchedResou
   }
 }
 
+std::unordered_set<std::string> CollectionMirror::unlisted(
+    std::span<const ListingEntry> listed, const std::function<bool(const CachedResource&)>& matter) const {
+  std::unordered_set<std::string_view> paths;
+  for (const ListingEntry& entry : listed) paths.insert(entry.path);
+  std::unordered_set<std::string> found;
+  for (auto [at, end] = resources_of(resources_, collection_url_); at != end; ++at) {
+    const auto url = net::Url::parse(at->second.resource_url);
+    if (!url) continue;
+    std::string path = decoded_path(*url);
+    if (!paths.contains(path) && matter(at->second)) found.insert(std::move(path));
+  }
+  return found;
+}
+
 void CollectionMirror::remove_unlisted(std::span<const ListingEntry> listed,
                                        const std::function<bool(const CachedResource&)>& covers) {
   std::unordered_set<std::string_view> urls;
