@@ -110,7 +110,8 @@ TEST_F(SyncPass, FetchesWhatChangedAndRemovesOnlyWhatTheListingCovers) {
       lists({"PROPFIND /c/"}, tagged("/c/same")),
       found,
       refuses("REPORT /c/", 401),
-      finds(response("/"))};
+      lists({"PROPFIND /", "Depth: 0"}, response("/", "<calendar-home-set><href>/h/</href></calendar-home-set>")),
+      holds_nothing("PROPFIND", "/h/")};
 
   ASSERT_THAT(sync_calendars(server), Succeeds());
   EXPECT_THAT(errors, ElementsAre("c : 1 événement(s) annoncé(s) n’ont pas pu être lus ; les autres sont à jour."));
@@ -165,6 +166,21 @@ TEST_F(SyncPass, AsksAboutWhatTheQueryLeftOutBeforeRemovingItAndOnlyThen) {
   ASSERT_THAT(sync_calendars(server), Succeeds());
   EXPECT_THAT(errors, ElementsAre("c : Le serveur DAV a répondu avec le code HTTP 500."));
   EXPECT_THAT(names_in(cache.calendar_resources), ElementsAre("changed", "kept", "later", "listed"));
+}
+
+TEST_F(SyncPass, SaysThatNothingWasFoundAtAnAddressThatNamesNothing) {
+  const std::string missing = "<response><href>/x/</href><status>HTTP/1.1 404 Not Found</status></response>";
+  ScriptedServer server{lists({"PROPFIND /", "Depth: 0"}, missing), finds(response("/")),
+                        finds(response("/") + collection("/other/", "collection"))};
+  const std::string nowhere = "Le serveur DAV n’a rien trouvé à l’adresse " + base_url(server);
+  const dav::DavCalendar kept{.id = "kept"};
+  cache.calendars = {kept};
+  EXPECT_THAT(sync_calendars(server),
+              FailsWith("invalid_configuration", nowhere + " : aucun agenda, ni dossier d’agendas."));
+  EXPECT_THAT(sync_calendars(server), FailsWith("invalid_configuration", testing::StartsWith(nowhere)));
+  EXPECT_THAT(sync_books(server),
+              FailsWith("invalid_configuration", nowhere + " : aucun carnet d’adresses, ni dossier de carnets."));
+  EXPECT_EQ(cache.calendars.size(), 1U);
 }
 
 TEST_F(SyncPass, KeepsOneCopyOfAnEventThatTheServerSpellsOtherwise) {

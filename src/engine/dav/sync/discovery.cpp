@@ -12,6 +12,7 @@
 
 #include "base/percent_encoding.hpp"
 #include "base/text.hpp"
+#include "engine/errors.hpp"
 
 namespace velmor::dav {
 namespace {
@@ -52,18 +53,40 @@ std::optional<std::string_view> principal_href(const DavXmlElement& response) {
   return std::nullopt;
 }
 
+/// The response's own status, outside any propstat, says that nothing is there, as Xandikos answers for a path that
+/// it does not know (RFC 4918, section 14.16).
+bool names_nothing(const DavXmlElement& response) {
+  return std::ranges::any_of(response.children, [](const DavXmlElement& child) {
+    return child.name == "status" && (child.text.contains(" 404") || child.text.contains(" 410"));
+  });
+}
+
+EngineError nothing_found(const DavClient& client, DavKind kind) {
+  return invalid_configuration(fmt::format("Le serveur DAV n’a rien trouvé à l’adresse {} : {}.", client.base_url.text(),
+                                           kind == DavKind::Calendars ? "aucun agenda, ni dossier d’agendas"
+                                                                      : "aucun carnet d’adresses, ni dossier de carnets"));
+}
+
+struct Homes {
+  Hrefs hrefs;
+  /// The server named them; otherwise the base URL stands in for them.
+  bool named = false;
+};
+
 /// Those that the base URL names, else those of the principal, else the base URL itself.
-Result<Hrefs> find_homes(DavClient& client, const Dialect& dialect) {
+Result<Homes> find_homes(DavClient& client, DavKind kind) {
+  const Dialect& dialect = dialect_of(kind);
   VELMOR_TRY(const auto answer, ask_for_homes(client, client.base_url, dialect));
   const DavXmlElement& response = *xml_descendants(answer, "response").front();
+  if (names_nothing(response)) return fail(nothing_found(client, kind));
   Hrefs homes = collect_home_hrefs(response, dialect);
   if (const auto principal = principal_href(response); principal && homes.empty()) {
     VELMOR_TRY(const auto url, dav_resolve_href(client, *principal));
     VELMOR_TRY(const auto principal_answer, ask_for_homes(client, url, dialect));
     homes = collect_home_hrefs(principal_answer, dialect);
   }
-  if (homes.empty()) homes.push_back(client.base_url.text());
-  return homes;
+  if (!homes.empty()) return Homes{std::move(homes), true};
+  return Homes{{client.base_url.text()}, false};
 }
 
 bool has_type(const DavXmlElement& response, std::string_view type) {
@@ -186,8 +209,12 @@ class Walk {
 }  // namespace
 
 Result<Discovery> discover_collections(DavClient& client, DavKind kind) {
-  VELMOR_TRY(const auto homes, find_homes(client, dialect_of(kind)));
-  VELMOR_TRY(auto discovery, Walk(client, kind).from(homes));
+  VELMOR_TRY(const auto homes, find_homes(client, kind));
+  VELMOR_TRY(auto discovery, Walk(client, kind).from(homes.hrefs));
+  // A wrong address would otherwise show as an empty agenda, with nothing to say why.
+  if (!homes.named && discovery.collections.empty() && discovery.ignored.empty()) {
+    return fail(nothing_found(client, kind));
+  }
   if (kind == DavKind::Calendars) {
     std::ranges::stable_sort(discovery.collections, {}, [](const DiscoveredCollection& calendar) {
       return std::pair(calendar.shared, to_lower(calendar.name));
