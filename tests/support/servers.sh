@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Throw-away IMAP, SMTP (Dovecot) and DAV (Radicale) servers on loopback, under a CA of their own.
+# Throw-away IMAP, SMTP (Dovecot) and DAV (Radicale, or Xandikos) servers on loopback, under a CA of their own.
 #
 #   servers.sh start DIR [OPTION...]   prints KEY=value lines, also left in DIR/env
 #   servers.sh stop DIR                a later start in the same DIR finds its data and ports again
@@ -10,6 +10,8 @@
 #   --mdbox           store mail in mdbox, which stays quick with large folders, rather than Maildir
 #   --separator C     the folder separator (default: /)
 #   --any-recipient   accept mail for addresses that have no account
+#   --xandikos        serve DAV with Xandikos, for the first user only, behind dav_proxy.py's TLS and Basic
+#                     authentication; the proxy logs each request in DIR/dav-requests.log
 #
 # DIR must be short, for it holds sockets. Under root the servers run as "nobody", who must be able to reach it.
 # shellcheck disable=SC2034  # The templates read the upper-case variables.
@@ -26,7 +28,7 @@ die() {
 
 read_options() {
   owner='' only='' users=(alice@test.invalid bob@test.invalid)
-  MAIL_LOCATION='maildir:~/Maildir' SEPARATOR=/ ANY_RECIPIENT=''
+  MAIL_LOCATION='maildir:~/Maildir' SEPARATOR=/ ANY_RECIPIENT='' dav_server=radicale
   while (($#)); do
     case $1 in
       --owner) owner=$2 && shift ;;
@@ -35,6 +37,7 @@ read_options() {
       --mdbox) MAIL_LOCATION='mdbox:~/mdbox' ;;
       --separator) SEPARATOR=$2 && shift ;;
       --any-recipient) ANY_RECIPIENT=allow_all_users=yes ;;
+      --xandikos) dav_server=xandikos ;;
       *) die "unknown option $1" ;;
     esac
     shift
@@ -64,9 +67,9 @@ make_certificates() {
 }
 
 choose_ports() {
-  [[ -f ports ]] || python3 -S "$templates/reserve_ports.py" 8 >ports
+  [[ -f ports ]] || python3 -S "$templates/reserve_ports.py" 9 >ports
   read -r IMAP_TLS_PORT IMAP_STARTTLS_PORT IMAP_BASIC_TLS_PORT IMAP_BASIC_STARTTLS_PORT \
-    SMTP_TLS_PORT SMTP_STARTTLS_PORT RELAY_PORT DAV_PORT <ports
+    SMTP_TLS_PORT SMTP_STARTTLS_PORT RELAY_PORT DAV_PORT DAV_BACKEND_PORT <ports
 }
 
 # Prints the named templates with each @NAME@ replaced by the variable NAME.
@@ -82,7 +85,7 @@ render() {
 
 write_configuration() {
   rm -rf ./*.log env full/run basic/run
-  mkdir -p full basic sent dav
+  mkdir -p full basic sent dav xandikos
   touch full.log basic.log # Dovecot opens them again, as the user it runs as.
   printf "%s:$password\n" "${users[@]}" >htpasswd
   printf "%s:{PLAIN}$password\n" "${users[@]}" >passwd
@@ -91,7 +94,7 @@ write_configuration() {
   INSTANCE=basic TLS_PORT=$IMAP_BASIC_TLS_PORT STARTTLS_PORT=$IMAP_BASIC_STARTTLS_PORT \
     render dovecot.conf dovecot-basic.conf >basic.conf
   render radicale.conf >dav.conf
-  cp "$templates/radicale-rights.conf" "$templates/relay.py" .
+  cp "$templates/radicale-rights.conf" "$templates/relay.py" "$templates/dav_proxy.py" .
 }
 
 # Starts a process as the leader of its own group, which is what stop ends.
@@ -126,6 +129,7 @@ print_environment() {
   echo "MAIL_HOME=$DIR/full/home"
   echo "SENT_DIR=$DIR/sent"
   echo "DAV_ROOT=$DIR/dav/collection-root"
+  echo "DAV_LOG=$DIR/dav-requests.log"
 }
 
 start() {
@@ -143,9 +147,14 @@ start() {
 
   local ports=() port
   [[ -z $owner ]] || launch watchdog "$self" stop-after "$DIR/" "$owner"
-  if [[ $only != mail ]]; then
+  if [[ $only != mail && $dav_server == radicale ]]; then
     launch radicale "${as_run_user[@]}" python3 /usr/bin/radicale --config "$DIR/dav.conf"
     ports+=("$DAV_PORT")
+  elif [[ $only != mail ]]; then
+    launch xandikos "${as_run_user[@]}" python3 /usr/bin/xandikos --directory "$DIR/xandikos" --defaults \
+      --current-user-principal "/${users[0]}/" --listen-address 127.0.0.1 --port "$DAV_BACKEND_PORT"
+    launch dav-proxy "${as_run_user[@]}" python3 -S "$DIR/dav_proxy.py" "$DAV_PORT" "$DAV_BACKEND_PORT" "$DIR"
+    ports+=("$DAV_PORT" "$DAV_BACKEND_PORT")
   fi
   if [[ $only != dav ]]; then
     launch full "${as_run_user[@]}" dovecot -F -c "$DIR/full.conf"

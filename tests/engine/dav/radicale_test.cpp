@@ -1,6 +1,7 @@
 #include <atomic>
 
 #include "engine/dav/protocol/client.hpp"
+#include "engine/dav/remote_dav.hpp"
 #include "engine/dav/samples.hpp"
 #include "engine/file_names.hpp"
 #include "support/certificates.hpp"
@@ -53,12 +54,8 @@ class Radicale : public testing::Test {
 
   std::string remote(const std::string& method, const std::string& path, std::optional<std::string> body = {},
                      const std::string& user = Servers::kUser) {
-    auto client =
-        dav::dav_client(account.caldav.base_url, user, Servers::kPassword, net::HttpClient(trusted_tls())).value();
-    const auto url = dav::dav_resolve_href(client, fmt::format("/{}/{}", Servers::kUser, path)).value();
-    const auto response = dav::dav_send(client, {method, url, {}, std::move(body)}).value();
-    EXPECT_TRUE(dav::is_success(response.status)) << method << ' ' << path << ": " << response.status;
-    return response.body;
+    return RemoteDav(account.caldav.base_url, user, fmt::format("/{}/", Servers::kUser))
+        .send(method, path, std::move(body));
   }
 
   void make_calendar(const std::string& path, const std::string& user) { remote("MKCALENDAR", path, {}, user); }

@@ -170,14 +170,16 @@ TEST_F(SyncPass, AsksAboutWhatTheQueryLeftOutBeforeRemovingItAndOnlyThen) {
 
 TEST_F(SyncPass, SaysThatNothingWasFoundAtAnAddressThatNamesNothing) {
   const std::string missing = "<response><href>/x/</href><status>HTTP/1.1 404 Not Found</status></response>";
-  ScriptedServer server{lists({"PROPFIND /", "Depth: 0"}, missing), finds(response("/")),
-                        finds(response("/") + collection("/other/", "collection"))};
+  ScriptedServer server{refuses("PROPFIND /", 404), lists({"PROPFIND /", "Depth: 0"}, missing),
+                        finds(response("/")), finds(response("/") + collection("/other/", "collection"))};
   const std::string nowhere = "Le serveur DAV n’a rien trouvé à l’adresse " + base_url(server);
   const dav::DavCalendar kept{.id = "kept"};
   cache.calendars = {kept};
   EXPECT_THAT(sync_calendars(server),
               FailsWith("invalid_configuration", nowhere + " : aucun agenda, ni dossier d’agendas."));
-  EXPECT_THAT(sync_calendars(server), FailsWith("invalid_configuration", testing::StartsWith(nowhere)));
+  for (int again = 0; again < 2; ++again) {
+    EXPECT_THAT(sync_calendars(server), FailsWith("invalid_configuration", testing::StartsWith(nowhere)));
+  }
   EXPECT_THAT(sync_books(server),
               FailsWith("invalid_configuration", nowhere + " : aucun carnet d’adresses, ni dossier de carnets."));
   EXPECT_EQ(cache.calendars.size(), 1U);

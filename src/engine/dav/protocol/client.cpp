@@ -90,15 +90,17 @@ std::string answer_etag(const net::HttpResponse& response) {
   return std::string(printable ? etag : "");
 }
 
+EngineError dav_http_error(int status) {
+  return {"dav_http", fmt::format("Le serveur DAV a répondu avec le code HTTP {}.", status)};
+}
+
 Result<DavXmlElement> dav_request(DavClient& client, std::string method, const net::Url& url, Depth depth,
                                   std::string body) {
   const std::vector<net::HttpHeader> headers{{"Depth", depth == Depth::Self ? "0" : "1"},
                                              {"Content-Type", "application/xml; charset=utf-8"}};
   VELMOR_TRY(const auto response, dav_send(client, {std::move(method), url, headers, std::move(body)}));
   VELMOR_CHECK(check_access(response.status));
-  if (!is_success(response.status)) {
-    return fail("dav_http", fmt::format("Le serveur DAV a répondu avec le code HTTP {}.", response.status));
-  }
+  if (!is_success(response.status)) return fail(dav_http_error(response.status));
   if (!is_valid_utf8(response.body)) return fail(dav_protocol("Le serveur DAV a renvoyé une réponse illisible."));
   return parse_dav_xml(response.body);
 }

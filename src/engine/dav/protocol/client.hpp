@@ -61,6 +61,9 @@ std::string answer_etag(const net::HttpResponse& response);
 
 enum class Depth { Self, Members };
 
+/// What a PROPFIND or a REPORT fails with when the server answers with that status.
+EngineError dav_http_error(int status);
+
 /// Sends a PROPFIND or a REPORT, and parses its answer.
 Result<DavXmlElement> dav_request(DavClient& client, std::string method, const net::Url& url, Depth depth,
                                   std::string body);

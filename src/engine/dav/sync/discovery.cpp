@@ -54,7 +54,7 @@ std::optional<std::string_view> principal_href(const DavXmlElement& response) {
 }
 
 /// The response's own status, outside any propstat, says that nothing is there, as Xandikos answers for a path that
-/// it does not know (RFC 4918, section 14.16).
+/// it does not know (RFC 4918, section 14.16); other servers answer 404 to the request itself.
 bool names_nothing(const DavXmlElement& response) {
   return std::ranges::any_of(response.children, [](const DavXmlElement& child) {
     return child.name == "status" && (child.text.contains(" 404") || child.text.contains(" 410"));
@@ -76,8 +76,12 @@ struct Homes {
 /// Those that the base URL names, else those of the principal, else the base URL itself.
 Result<Homes> find_homes(DavClient& client, DavKind kind) {
   const Dialect& dialect = dialect_of(kind);
-  VELMOR_TRY(const auto answer, ask_for_homes(client, client.base_url, dialect));
-  const DavXmlElement& response = *xml_descendants(answer, "response").front();
+  const auto answer = ask_for_homes(client, client.base_url, dialect);
+  if (!answer && (answer.error() == dav_http_error(404) || answer.error() == dav_http_error(410))) {
+    return fail(nothing_found(client, kind));
+  }
+  if (!answer) return fail(answer.error());
+  const DavXmlElement& response = *xml_descendants(*answer, "response").front();
   if (names_nothing(response)) return fail(nothing_found(client, kind));
   Hrefs homes = collect_home_hrefs(response, dialect);
   if (const auto principal = principal_href(response); principal && homes.empty()) {

@@ -1,0 +1,202 @@
+#include <array>
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+
+#include <fmt/chrono.h>
+
+#include "engine/dav/remote_dav.hpp"
+#include "engine/dav/samples.hpp"
+#include "support/matchers.hpp"
+#include "support/servers.hpp"
+#include "support/test_program.hpp"
+
+namespace velmor::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+const std::string kUserFolder = fmt::format("/{}/", Servers::kUser);
+
+/// A week from Monday to Monday, in UTC.
+Json week_of(std::chrono::sys_days monday) {
+  return {{"start", fmt::format("{:%F}T00:00:00Z", monday)},
+          {"end", fmt::format("{:%F}T00:00:00Z", monday + std::chrono::days(7))}};
+}
+
+std::string shown_event(std::string_view title, std::string_view start, std::string_view end) {
+  return fmt::format("{} {} – {}", title, start, end);
+}
+
+/// What the agenda shows of an account's events.
+Texts agenda(const Json& snapshot, const std::string& account_id) {
+  Texts shown;
+  for (const Json& event : snapshot["events"]) {
+    if (event["accountId"] != account_id) continue;
+    shown.push_back(shown_event(event["title"].get<std::string>(), event["occurrenceStart"].get<std::string>(),
+                                event["occurrenceEnd"].get<std::string>()));
+  }
+  std::ranges::sort(shown);
+  return shown;
+}
+
+/// One DAV server, the account that the program has on it, and another client that changes its calendar.
+struct DavServer {
+  DavServer(TestProgram& program, std::vector<std::string> options, std::string folder)
+      : servers(std::move(options)), calendar(std::move(folder)) {
+    account.caldav.enabled = true;
+    id = program.seed_account(account);
+  }
+
+  RemoteDav remote() const { return {account.caldav.base_url, Servers::kUser, kUserFolder}; }
+
+  void put(const std::string& name, const std::string& body) const { remote().send("PUT", calendar + name, body); }
+
+  /// The requests that the server heard since the last call.
+  Texts requests() const {
+    const std::string log = servers.value("DAV_LOG");
+    std::ifstream file(log);
+    Texts lines;
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    std::ofstream{log, std::ios::trunc};
+    return lines;
+  }
+
+  Servers servers;
+  NewAccount account = servers.account();
+  /// Inside the user's folder.
+  std::string calendar;
+  std::string id;
+};
+
+class Xandikos : public testing::Test {
+ protected:
+  Json sync(const Json& window) {
+    Json arguments = window;
+    arguments.update({{"accountId", server.id}, {"syncCalendars", true}, {"syncContacts", false}});
+    return program.ok("dav_sync", arguments);
+  }
+
+  TestProgram program;
+  // Xandikos makes this calendar for the user, and it serves no one else.
+  DavServer server{program, {"--only", "dav", "--xandikos"}, "calendars/calendar/"};
+};
+
+TEST_F(Xandikos, KeepsASeriesInTheWeeksAfterItsFirstAndAsksNoMoreOfACompleteListing) {
+  using namespace std::chrono;
+  server.put("point.ics", vcalendar(vevent("DTSTART:20250303T080000Z|DURATION:PT1H|RRULE:FREQ=WEEKLY;COUNT=6|"
+                                           "SUMMARY:Point")));
+  const auto first = week_of(sys_days(2025y / March / 3));
+  const auto second = week_of(sys_days(2025y / March / 10));
+  EXPECT_THAT(agenda(sync(first), server.id), ElementsAre("Point 2025-03-03T09:00 – 2025-03-03T10:00"));
+  server.requests();
+
+  // Its listing names the event of the week: one request for the homes, then one for each collection.
+  EXPECT_THAT(agenda(sync(first), server.id), ElementsAre("Point 2025-03-03T09:00 – 2025-03-03T10:00"));
+  const std::string home = "/alice%40test.invalid/calendars/";
+  EXPECT_THAT(server.requests(), ElementsAre("PROPFIND /", "PROPFIND /alice%40test.invalid/", "PROPFIND " + home,
+                                             "REPORT " + home + "calendar/"));
+
+  // It leaves the series out of the next week, and lists the calendar's members when asked.
+  const Json next = sync(second);
+  EXPECT_THAT(next["errors"], IsEmpty());
+  ASSERT_THAT(agenda(next, server.id), ElementsAre("Point 2025-03-10T09:00 – 2025-03-10T10:00"));
+  EXPECT_THAT(server.requests(), testing::Contains("PROPFIND " + home + "calendar/").Times(1));
+
+  // Deleted elsewhere, then here: it is gone, and the user's deletion is done.
+  server.remote().send("DELETE", server.calendar + "point.ics");
+  ASSERT_THAT(program.call("dav_event_delete", next["events"][0]), SucceedsWith(nullptr));
+  Json cached = first;
+  cached["accountId"] = server.id;
+  EXPECT_THAT(program.ok("dav_cached", cached)["events"], IsEmpty());
+  server.put("autre.ics", vcalendar(vevent("DTSTART:20250303T100000Z|DURATION:PT1H|RRULE:FREQ=WEEKLY|SUMMARY:Autre",
+                                           "autre")));
+  sync(first);
+  server.remote().send("DELETE", server.calendar + "autre.ics");
+  EXPECT_THAT(agenda(sync(second), server.id), IsEmpty());
+}
+
+/// Each server's answer to an address that names nothing.
+TEST(DavAddress, ThatNamesNothingIsAnErrorThatSaysSo) {
+  for (const auto& options : {std::vector<std::string>{"--only", "dav"}, {"--only", "dav", "--xandikos"}}) {
+    TestProgram program;
+    Servers servers(options);
+    NewAccount account = servers.account();
+    account.caldav.base_url = account.carddav.base_url = account.caldav.base_url + kUserFolder.substr(1) + "nulle/";
+    account.caldav.enabled = account.carddav.enabled = true;
+    const Json snapshot = program.ok("dav_sync", {{"accountId", program.seed_account(account)},
+                                                  {"start", "2025-03-01T00:00:00Z"},
+                                                  {"end", "2025-04-01T00:00:00Z"},
+                                                  {"syncCalendars", true},
+                                                  {"syncContacts", true}});
+    const std::string nowhere = "Le serveur DAV n’a rien trouvé à l’adresse " + account.caldav.base_url;
+    EXPECT_THAT(snapshot["errors"], ElementsAre(nowhere + " : aucun agenda, ni dossier d’agendas.",
+                                                nowhere + " : aucun carnet d’adresses, ni dossier de carnets."))
+        << options.back();
+  }
+}
+
+/// Calendars whose rules every server reads, and whose time-range filters some servers still get wrong.
+const std::vector<std::pair<std::string, std::string>> kCalendar{
+    {"hebdo.ics",
+     vevent("DTSTART:20250106T080000Z|DTEND:20250106T090000Z|RRULE:FREQ=WEEKLY;UNTIL=20251231T000000Z|"
+            "EXDATE:20250217T080000Z,20250414T080000Z|SUMMARY:Hebdo",
+            "hebdo")},
+    {"anniversaire.ics", vevent("DTSTART;VALUE=DATE:19900412|DTEND;VALUE=DATE:19900413|RRULE:FREQ=YEARLY|"
+                                "SUMMARY:Anniversaire",
+                                "anniversaire")},
+    {"comite.ics", vevent("DTSTART:20250115T140000Z|DURATION:PT1H|RDATE:20250320T140000Z,20250611T140000Z|"
+                          "RDATE:20251105T140000Z|SUMMARY:Comité",
+                          "comite")},
+    {"dejeuner.ics", vevent("DTSTART:20250505T120000Z|DTEND:20250505T130000Z|EXDATE:20250506T120000Z|"
+                            "SUMMARY:Déjeuner",
+                            "dejeuner")},
+    // Sunday evening in UTC, but Monday in the machine's zone.
+    {"flottant.ics", vevent("DTSTART:20250317T003000|DTEND:20250317T005500|SUMMARY:Flottant", "flottant")},
+    {"simple.ics", vevent("DTSTART:20250707T090000Z|DTEND:20250707T100000Z|SUMMARY:Simple", "simple")},
+};
+
+TEST(DavServers, GiveTheSameAgendaInEveryWeekOfAYear) {
+  using namespace std::chrono;
+  TestProgram program;
+  const DavServer radicale(program, {"--only", "dav"}, "travail/");
+  const DavServer xandikos(program, {"--only", "dav", "--xandikos"}, "calendars/calendar/");
+  const std::array servers{&radicale, &xandikos};
+  // Each server lists every event that begins in this window, as none of them spans it.
+  const auto sync = [&](const DavServer& server, const Json& window) {
+    Json arguments = window;
+    arguments.update({{"accountId", server.id}, {"syncCalendars", true}, {"syncContacts", false}});
+    const Json snapshot = program.ok("dav_sync", arguments);
+    EXPECT_THAT(snapshot["errors"], IsEmpty());
+    return agenda(snapshot, server.id);
+  };
+  servers[0]->remote().send("MKCALENDAR", servers[0]->calendar);
+  // Radicale never lists an event that has an EXDATE and no RRULE: this one gets it once it is cached.
+  const std::string lunch_exclusion = "EXDATE:20250506T120000Z\r\n";
+  for (const DavServer* server : servers) {
+    for (const auto& [name, event] : kCalendar) server->put(name, replace_all(vcalendar(event), lunch_exclusion, ""));
+    sync(*server, {{"start", "1990-01-01T00:00:00Z"}, {"end", "2026-01-01T00:00:00Z"}});
+    server->put("dejeuner.ics", vcalendar(kCalendar[3].second));
+  }
+
+  std::size_t shown = 0;
+  for (sys_days monday = 2024y / December / 30; monday < sys_days(2025y / December / 29); monday += days(7)) {
+    Texts expected;
+    for (const auto& [name, event] : kCalendar) {
+      for (const auto& occurrence : expand(vcalendar(event), fmt::format("{:%F}", monday),
+                                           fmt::format("{:%F}", monday + days(7)))) {
+        expected.push_back(shown_event(occurrence.title, occurrence.occurrence_start, occurrence.occurrence_end));
+      }
+    }
+    std::ranges::sort(expected);
+    shown += expected.size();
+    const Json week = week_of(monday);
+    EXPECT_EQ(sync(radicale, week), expected) << "Radicale, " << week["start"];
+    EXPECT_EQ(sync(xandikos, week), expected) << "Xandikos, " << week["start"];
+  }
+  EXPECT_EQ(shown, 49U + 1 + 4 + 1 + 1 + 1);
+}
+
+}  // namespace
+}  // namespace velmor::test
