@@ -1,5 +1,6 @@
 #include <atomic>
 
+#include "base/digest.hpp"
 #include "engine/dav/protocol/client.hpp"
 #include "engine/dav/remote_dav.hpp"
 #include "engine/dav/samples.hpp"
@@ -182,6 +183,34 @@ TEST_F(Radicale, CreatesChangesAndDeletesAContact) {
   ASSERT_THAT(program.call("dav_contact_delete", contacts[1]), SucceedsWith(nullptr));
   EXPECT_THAT(column(program.ok("contacts_local", spring())["contacts"], "displayName"), ElementsAre("Anne"));
   EXPECT_THAT(column(sync()["contacts"], "displayName"), ElementsAre("Anne"));
+}
+
+TEST_F(Radicale, ShowsAVcardFourCardReadablyAndSavesItUnchanged) {
+  const std::string card =
+      crlf("BEGIN:VCARD|VERSION:4.0|UID:urn:uuid:ibm|FN:Anne Lenoir|N:Lenoir;Anne;;;|ORG:IBM;Accounting;Dungeon|"
+           R"(TEL;VALUE=uri;TYPE="work,voice";PREF=1:tel:+1-418-656-9254;ext=102|)"
+           "EMAIL;TYPE=work:anne@ibm.test|END:VCARD");
+  remote("PUT", "amis/anne.vcf", card);
+  const std::string stored = remote("GET", "amis/anne.vcf");
+  const Json anne = sync()["contacts"][0];
+  EXPECT_EQ(anne["organization"], "IBM, Accounting, Dungeon");
+  EXPECT_EQ(anne["phones"], Json::parse(R"([{"id":")" + name_digest_text("TEL\n+1-418-656-9254 poste 102") +
+                                        R"(","value":"+1-418-656-9254 poste 102","label":"work","primary":true}])"));
+
+  ASSERT_THAT(save_contact(anne, {{"note", "Vue"}}), Succeeds());
+  // Radicale keeps the properties in the order of their names.
+  EXPECT_EQ(remote("GET", "amis/anne.vcf"), replace_all(stored, "ORG:", "NOTE:Vue\r\nORG:"));
+}
+
+TEST_F(Radicale, DeletesWhatAnotherProgramDeletedFirst) {
+  const Json shown = sync();
+  remote("DELETE", "travail/point.ics");
+  remote("DELETE", "amis/jean.vcf");
+  EXPECT_THAT(program.call("dav_event_delete", shown["events"][0]), SucceedsWith(nullptr));
+  EXPECT_THAT(program.call("dav_contact_delete", shown["contacts"][0]), SucceedsWith(nullptr));
+  const Json left = cached();
+  EXPECT_THAT(left["events"], IsEmpty());
+  EXPECT_THAT(left["contacts"], IsEmpty());
 }
 
 TEST_F(Radicale, RefusesToOverwriteOrDeleteWhatChangedElsewhere) {
