@@ -109,10 +109,14 @@ TEST(DavWrite, ReportsEveryRefusalButTakesADeleteOfWhatIsGoneAsDone) {
     /// Empty for a success.
     std::string deletion;
   };
-  const std::vector<Case> cases{{207, "dav_http", "dav_http"},         {404, "dav_http", ""},
-                                {410, "dav_http", ""},                 {409, "dav_conflict", "dav_conflict"},
-                                {412, "dav_conflict", "dav_conflict"}, {401, "auth_failed", "auth_failed"},
-                                {500, "dav_http", "dav_http"},         {307, "dav_redirect_refused", "dav_redirect_refused"}};
+  const std::vector<Case> cases{{207, "dav_http", "dav_http"},
+                                {404, "dav_http", ""},
+                                {410, "dav_http", ""},
+                                {409, "dav_conflict", "dav_conflict"},
+                                {412, "dav_conflict", "dav_conflict"},
+                                {401, "auth_failed", "auth_failed"},
+                                {500, "dav_http", "dav_http"},
+                                {307, "dav_redirect_refused", "dav_redirect_refused"}};
   for (const auto& [status, put_code, delete_code] : cases) {
     ScriptedServer server{refuses("PUT /a.ics", status), hears_request({"DELETE /a.ics", "If-Match: 1\n"}),
                           answers(status)};

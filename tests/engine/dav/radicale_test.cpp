@@ -186,10 +186,10 @@ TEST_F(Radicale, CreatesChangesAndDeletesAContact) {
 }
 
 TEST_F(Radicale, ShowsAVcardFourCardReadablyAndSavesItUnchanged) {
-  const std::string card =
-      crlf("BEGIN:VCARD|VERSION:4.0|UID:urn:uuid:ibm|FN:Anne Lenoir|N:Lenoir;Anne;;;|ORG:IBM;Accounting;Dungeon|"
-           R"(TEL;VALUE=uri;TYPE="work,voice";PREF=1:tel:+1-418-656-9254;ext=102|)"
-           "EMAIL;TYPE=work:anne@ibm.test|END:VCARD");
+  const std::string card = crlf(
+      "BEGIN:VCARD|VERSION:4.0|UID:urn:uuid:ibm|FN:Anne Lenoir|N:Lenoir;Anne;;;|ORG:IBM;Accounting;Dungeon|"
+      R"(TEL;VALUE=uri;TYPE="work,voice";PREF=1:tel:+1-418-656-9254;ext=102|)"
+      "EMAIL;TYPE=work:anne@ibm.test|END:VCARD");
   remote("PUT", "amis/anne.vcf", card);
   const std::string stored = remote("GET", "amis/anne.vcf");
   const Json anne = sync()["contacts"][0];

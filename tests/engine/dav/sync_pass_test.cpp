@@ -147,8 +147,11 @@ TEST_F(SyncPass, AsksAboutWhatTheQueryLeftOutBeforeRemovingItAndOnlyThen) {
       refuses("PROPFIND /c/", 500),
   };
   const std::string calendar = net::Url::parse("/c/", client_of(base_url(server)).base_url)->text();
-  for (const auto& [name, day] : {std::pair("listed", "20250115"), {"kept", "20250110"}, {"changed", "20250112"},
-                                  {"gone", "20250114"}, {"later", "20250310"}}) {
+  for (const auto& [name, day] : {std::pair("listed", "20250115"),
+                                  {"kept", "20250110"},
+                                  {"changed", "20250112"},
+                                  {"gone", "20250114"},
+                                  {"later", "20250310"}}) {
     dav::put_cached_resource(cache.calendar_resources, {calendar, calendar + name, "1",
                                                         vcalendar(vevent(fmt::format("DTSTART:{}T090000Z", day)))});
   }
@@ -170,8 +173,8 @@ TEST_F(SyncPass, AsksAboutWhatTheQueryLeftOutBeforeRemovingItAndOnlyThen) {
 
 TEST_F(SyncPass, SaysThatNothingWasFoundAtAnAddressThatNamesNothing) {
   const std::string missing = "<response><href>/x/</href><status>HTTP/1.1 404 Not Found</status></response>";
-  ScriptedServer server{refuses("PROPFIND /", 404), lists({"PROPFIND /", "Depth: 0"}, missing),
-                        finds(response("/")), finds(response("/") + collection("/other/", "collection"))};
+  ScriptedServer server{refuses("PROPFIND /", 404), lists({"PROPFIND /", "Depth: 0"}, missing), finds(response("/")),
+                        finds(response("/") + collection("/other/", "collection"))};
   const std::string nowhere = "Le serveur DAV n’a rien trouvé à l’adresse " + base_url(server);
   const dav::DavCalendar kept{.id = "kept"};
   cache.calendars = {kept};

@@ -1,5 +1,5 @@
-#include <array>
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <fstream>
 
@@ -110,8 +110,8 @@ TEST_F(Xandikos, KeepsASeriesInTheWeeksAfterItsFirstAndAsksNoMoreOfACompleteList
   Json cached = first;
   cached["accountId"] = server.id;
   EXPECT_THAT(program.ok("dav_cached", cached)["events"], IsEmpty());
-  server.put("autre.ics", vcalendar(vevent("DTSTART:20250303T100000Z|DURATION:PT1H|RRULE:FREQ=WEEKLY|SUMMARY:Autre",
-                                           "autre")));
+  server.put("autre.ics",
+             vcalendar(vevent("DTSTART:20250303T100000Z|DURATION:PT1H|RRULE:FREQ=WEEKLY|SUMMARY:Autre", "autre")));
   sync(first);
   server.remote().send("DELETE", server.calendar + "autre.ics");
   EXPECT_THAT(agenda(sync(second), server.id), IsEmpty());
@@ -139,10 +139,9 @@ TEST(DavAddress, ThatNamesNothingIsAnErrorThatSaysSo) {
 
 /// Calendars whose rules every server reads, and whose time-range filters some servers still get wrong.
 const std::vector<std::pair<std::string, std::string>> kCalendar{
-    {"hebdo.ics",
-     vevent("DTSTART:20250106T080000Z|DTEND:20250106T090000Z|RRULE:FREQ=WEEKLY;UNTIL=20251231T000000Z|"
-            "EXDATE:20250217T080000Z,20250414T080000Z|SUMMARY:Hebdo",
-            "hebdo")},
+    {"hebdo.ics", vevent("DTSTART:20250106T080000Z|DTEND:20250106T090000Z|RRULE:FREQ=WEEKLY;UNTIL=20251231T000000Z|"
+                         "EXDATE:20250217T080000Z,20250414T080000Z|SUMMARY:Hebdo",
+                         "hebdo")},
     {"anniversaire.ics", vevent("DTSTART;VALUE=DATE:19900412|DTEND;VALUE=DATE:19900413|RRULE:FREQ=YEARLY|"
                                 "SUMMARY:Anniversaire",
                                 "anniversaire")},
@@ -184,8 +183,8 @@ TEST(DavServers, GiveTheSameAgendaInEveryWeekOfAYear) {
   for (sys_days monday = 2024y / December / 30; monday < sys_days(2025y / December / 29); monday += days(7)) {
     Texts expected;
     for (const auto& [name, event] : kCalendar) {
-      for (const auto& occurrence : expand(vcalendar(event), fmt::format("{:%F}", monday),
-                                           fmt::format("{:%F}", monday + days(7)))) {
+      for (const auto& occurrence :
+           expand(vcalendar(event), fmt::format("{:%F}", monday), fmt::format("{:%F}", monday + days(7)))) {
         expected.push_back(shown_event(occurrence.title, occurrence.occurrence_start, occurrence.occurrence_end));
       }
     }

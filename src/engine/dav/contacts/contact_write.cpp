@@ -89,7 +89,8 @@ Lines typed_property_lines(std::string_view name, std::span<const DavContactValu
   for (const DavContactValue& entry : entries) {
     if (is_blank(entry.value)) continue;
     const auto kept = std::ranges::find_if(stored, [&](const auto& each) { return is_unchanged(each.shown, entry); });
-    const auto edited = std::ranges::find_if(stored, [&](const auto& each) { return is_new_value_of(each.shown, entry); });
+    const auto edited =
+        std::ranges::find_if(stored, [&](const auto& each) { return is_new_value_of(each.shown, entry); });
     if (kept != stored.end()) {
       lines.emplace_back(kept->line->text);
       stored.erase(kept);

@@ -26,8 +26,8 @@ class CollectionMirror {
   void store(std::span<const ListingEntry> entries, FetchedResources fetched);
 
   /// The decoded paths of the resources that are not listed and that `matter`.
-  [[nodiscard]] std::unordered_set<std::string> unlisted(std::span<const ListingEntry> listed,
-                                                         const std::function<bool(const CachedResource&)>& matter) const;
+  [[nodiscard]] std::unordered_set<std::string> unlisted(
+      std::span<const ListingEntry> listed, const std::function<bool(const CachedResource&)>& matter) const;
 
   /// Removes each resource that is not listed, provided that the listing `covers` it or spells its URL otherwise.
   void remove_unlisted(std::span<const ListingEntry> listed, const std::function<bool(const CachedResource&)>& covers);

@@ -62,9 +62,10 @@ bool names_nothing(const DavXmlElement& response) {
 }
 
 EngineError nothing_found(const DavClient& client, DavKind kind) {
-  return invalid_configuration(fmt::format("Le serveur DAV n’a rien trouvé à l’adresse {} : {}.", client.base_url.text(),
-                                           kind == DavKind::Calendars ? "aucun agenda, ni dossier d’agendas"
-                                                                      : "aucun carnet d’adresses, ni dossier de carnets"));
+  return invalid_configuration(
+      fmt::format("Le serveur DAV n’a rien trouvé à l’adresse {} : {}.", client.base_url.text(),
+                  kind == DavKind::Calendars ? "aucun agenda, ni dossier d’agendas"
+                                             : "aucun carnet d’adresses, ni dossier de carnets"));
 }
 
 struct Homes {
