@@ -66,7 +66,7 @@ std::vector<std::string> component_values(std::string_view component) {
     if (at < component.size() && component[at] == '\\') {
       ++at;
     } else if (at == component.size() || component[at] == ',') {
-      if (std::string value(trim(unescape_text(component.substr(start, at - start)))); !value.empty()) {
+      if (std::string value = unescape_text(component.substr(start, at - start)); !value.empty()) {
         values.push_back(std::move(value));
       }
       start = at + 1;
