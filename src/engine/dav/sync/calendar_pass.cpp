@@ -1,7 +1,9 @@
 #include <array>
 #include <cstddef>
-#include <functional>
+#include <string>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -39,16 +41,14 @@ Result<EventListing> list_events(DavClient& client, const net::Url& url, const W
 }
 
 /// Servers' time-range filters are often incomplete: some test only DTSTART and DTEND, and so leave out a series
-/// after its first week. A cached event that the query left out but that shows in the window is asked about before it
-/// is removed; those that the server still has join the listing.
-Result<> add_unlisted_that_show(SyncPass& pass, const net::Url& url, const CollectionMirror& mirror,
-                                EventListing& listing, const std::function<bool(const CachedResource&)>& shows) {
-  const auto unlisted = mirror.unlisted(listing.entries, shows);
+/// after its first week. Those of the `unlisted` events that the server still has join the listing.
+Result<> add_those_still_there(SyncPass& pass, const net::Url& url, const std::unordered_set<std::string>& unlisted,
+                               std::vector<ListingEntry>& listed) {
   if (unlisted.empty()) return {};
   VELMOR_TRY(const auto answer, dav_list_members(pass.client, url, DavKind::Calendars));
   VELMOR_TRY(auto members, parse_listing_entries(pass.client, answer, url, DavKind::Calendars));
   for (ListingEntry& member : members.entries) {
-    if (unlisted.contains(member.path)) listing.entries.push_back(std::move(member));
+    if (unlisted.contains(member.path)) listed.push_back(std::move(member));
   }
   return {};
 }
@@ -57,16 +57,22 @@ Result<> sync_events(SyncPass& pass, const net::Url& url, const DavCalendar& cal
                      const Zone& system_zone) {
   VELMOR_TRY(auto listing, list_events(pass.client, url, window));
   CollectionMirror mirror(pass.cache.calendar_resources, calendar.url);
-  const auto shows = [&](const CachedResource& resource) {
-    return !expand_calendar_events(resource, pass.account_id, calendar, window, system_zone).empty();
-  };
-  if (!listing.is_full) VELMOR_CHECK(add_unlisted_that_show(pass, url, mirror, listing, shows));
+  // The cached events that show in the window, though the query did not name them: they are asked about before any
+  // is removed.
+  std::unordered_set<std::string> unlisted;
+  if (!listing.is_full) {
+    unlisted = mirror.unlisted(listing.entries, [&](const CachedResource& resource) {
+      return !expand_calendar_events(resource, pass.account_id, calendar, window, system_zone).empty();
+    });
+    VELMOR_CHECK(add_those_still_there(pass, url, unlisted, listing.entries));
+  }
   const auto wanted = mirror.entries_to_fetch(listing.entries);
   VELMOR_TRY(auto fetched, dav_multiget(pass.client, url, wanted, DavKind::Calendars));
   const std::size_t missing = wanted.size() - fetched.size();
   mirror.store(wanted, std::move(fetched));
-  mirror.remove_unlisted(listing.entries,
-                         [&](const CachedResource& resource) { return listing.is_full || shows(resource); });
+  mirror.remove_unlisted(listing.entries, [&](const CachedResource& resource) {
+    return listing.is_full || unlisted.contains(resource_path(resource));
+  });
   if (missing == 0) return {};
   return fail("dav_incomplete",
               fmt::format("{} événement(s) annoncé(s) n’ont pas pu être lus ; les autres sont à jour.", missing));

@@ -5,6 +5,11 @@
 
 namespace velmor::dav {
 
+std::string resource_path(const CachedResource& resource) {
+  const auto url = net::Url::parse(resource.resource_url);
+  return url ? decoded_path(*url) : std::string();
+}
+
 std::vector<ListingEntry> CollectionMirror::entries_to_fetch(std::span<const ListingEntry> listed) const {
   std::vector<ListingEntry> wanted;
   for (const ListingEntry& entry : listed) {
@@ -28,10 +33,8 @@ std::unordered_set<std::string> CollectionMirror::unlisted(
   for (const ListingEntry& entry : listed) paths.insert(entry.path);
   std::unordered_set<std::string> found;
   for (auto [at, end] = resources_of(resources_, collection_url_); at != end; ++at) {
-    const auto url = net::Url::parse(at->second.resource_url);
-    if (!url) continue;
-    std::string path = decoded_path(*url);
-    if (!paths.contains(path) && matter(at->second)) found.insert(std::move(path));
+    std::string path = resource_path(at->second);
+    if (!path.empty() && !paths.contains(path) && matter(at->second)) found.insert(std::move(path));
   }
   return found;
 }
@@ -46,8 +49,8 @@ void CollectionMirror::remove_unlisted(std::span<const ListingEntry> listed,
   }
   // Some servers list as "%40" the "@" of a name that this program chose: the listed spelling replaces ours.
   const auto is_respelled = [&](const CachedResource& resource) {
-    const auto url = net::Url::parse(resource.resource_url);
-    return url && paths.contains(decoded_path(*url));
+    const std::string path = resource_path(resource);
+    return !path.empty() && paths.contains(path);
   };
   for (auto [at, end] = resources_of(resources_, collection_url_); at != end;) {
     const bool gone = !urls.contains(at->second.resource_url) && (is_respelled(at->second) || covers(at->second));

@@ -12,6 +12,9 @@
 
 namespace velmor::dav {
 
+/// The `decoded_path` of its URL; empty when that does not parse.
+std::string resource_path(const CachedResource& resource);
+
 /// The cached resources of one collection, and the steps that bring them in line with its listing.
 class CollectionMirror {
  public:
