@@ -95,14 +95,16 @@ TEST_F(Xandikos, KeepsASeriesInTheWeeksAfterItsFirstAndAsksNoMoreOfACompleteList
   // Its listing names the event of the week: one request for the homes, then one for each collection.
   EXPECT_THAT(agenda(sync(first), server.id), ElementsAre("Point 2025-03-03T09:00 – 2025-03-03T10:00"));
   const std::string home = "/alice%40test.invalid/calendars/";
-  EXPECT_THAT(server.requests(), ElementsAre("PROPFIND /", "PROPFIND /alice%40test.invalid/", "PROPFIND " + home,
-                                             "REPORT " + home + "calendar/"));
+  const Texts discovery{"PROPFIND /", "PROPFIND /alice%40test.invalid/", "PROPFIND " + home};
+  EXPECT_THAT(server.requests(), ElementsAre(discovery[0], discovery[1], discovery[2], "REPORT " + home + "calendar/"));
 
-  // It leaves the series out of the next week, and lists the calendar's members when asked.
+  // It leaves the series out of the next week, and lists the calendar's members when asked. The event is unchanged,
+  // so nothing is fetched.
   const Json next = sync(second);
   EXPECT_THAT(next["errors"], IsEmpty());
   ASSERT_THAT(agenda(next, server.id), ElementsAre("Point 2025-03-10T09:00 – 2025-03-10T10:00"));
-  EXPECT_THAT(server.requests(), testing::Contains("PROPFIND " + home + "calendar/").Times(1));
+  EXPECT_THAT(server.requests(), ElementsAre(discovery[0], discovery[1], discovery[2], "REPORT " + home + "calendar/",
+                                             "PROPFIND " + home + "calendar/"));
 
   // Deleted elsewhere, then here: it is gone, and the user's deletion is done.
   server.remote().send("DELETE", server.calendar + "point.ics");
