@@ -1,7 +1,9 @@
 #include "mime/gmime.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <utility>
 
 #include <fmt/format.h>
 #include <gmime/gmime.h>
@@ -45,10 +47,51 @@ std::string_view uuencoded_lines(std::string_view body) {
   return line_end == std::string_view::npos ? body : body.substr(line_end + 1);
 }
 
+/// The zone names of RFC 5322 (section 4.3), whatever their case.
+std::string_view offset_of_zone_name(std::string_view name) {
+  // clang-format off
+  constexpr std::array<std::pair<std::string_view, std::string_view>, 10> kNames{{
+      {"UT", "+0000"}, {"GMT", "+0000"}, {"EST", "-0500"}, {"EDT", "-0400"}, {"CST", "-0600"},
+      {"CDT", "-0500"}, {"MST", "-0700"}, {"MDT", "-0600"}, {"PST", "-0800"}, {"PDT", "-0700"}}};
+  // clang-format on
+  for (const auto& [zone, offset] : kNames) {
+    if (equals_ignoring_case(name, zone)) return offset;
+  }
+  // The military letters were defined backwards in RFC 822, and any other name may mean anything: both say nothing
+  // of the offset, which RFC 5322 writes -0000.
+  return "-0000";
+}
+
+/// The date with a zone name after its time written as the offset it stands for, since GMime reads names in capitals
+/// only and the military letters as RFC 822 had them.
+std::string with_numeric_zone(std::string text) {
+  const auto is_blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  const auto is_time = [](std::string_view word) {
+    return word.contains(':') && std::ranges::all_of(word, [](char c) { return c == ':' || is_ascii_digit(c); });
+  };
+  bool after_time = false;
+  for (std::size_t start = 0; start < text.size();) {
+    if (is_blank(text[start])) {
+      ++start;
+      continue;
+    }
+    std::size_t end = start;
+    while (end < text.size() && !is_blank(text[end])) ++end;
+    const std::string_view word = std::string_view(text).substr(start, end - start);
+    if (after_time) {
+      if (std::ranges::all_of(word, is_ascii_alpha)) text.replace(start, word.size(), offset_of_zone_name(word));
+      break;
+    }
+    after_time = is_time(word);
+    start = end;
+  }
+  return text;
+}
+
 }  // namespace
 
 std::optional<std::string> decode_date(std::string_view value) {
-  const std::string text{value.substr(0, kMaxDateBytes)};
+  const std::string text = with_numeric_zone(std::string{value.substr(0, kMaxDateBytes)});
   const Handle<GDateTime, g_date_time_unref> date{g_mime_utils_header_decode_date(text.c_str())};
   if (!date) return std::nullopt;
   int year = 0;

@@ -48,6 +48,16 @@ TEST(Headers, WritesADateInItsOwnOffset) {
            {"Fri, 03 May 2024 09:15:07 +0000 (UTC)", "2024-05-03T09:15:07Z"},
            {"3 May 2024 23:59 -0330", "2024-05-03T23:59:00-03:30"},
            {"Mon, 1 Feb 99 01:02:03 EST", "1999-02-01T01:02:03-05:00"},
+           // Zone names are read whatever their case (RFC 5322, section 4.3).
+           {"Tue, 1 Jul 2003 12:24:23 cst", "2003-07-01T12:24:23-06:00"},
+           {"Tue, 1 Jul 2003 12:24:23 pdt (Pacific)", "2003-07-01T12:24:23-07:00"},
+           {"1 Jul 2003 12:24 Mdt", "2003-07-01T12:24:00-06:00"},
+           {"Tue, 1 Jul 2003 12:24:23 gmt", "2003-07-01T12:24:23Z"},
+           // The military letters, and names that nobody defined, say nothing of the offset.
+           {"Tue, 1 Jul 2003 12:24:23 A", "2003-07-01T12:24:23Z"},
+           {"Tue, 1 Jul 2003 12:24:23 n", "2003-07-01T12:24:23Z"},
+           {"Tue, 1 Jul 2003 12:24:23 CEST", "2003-07-01T12:24:23Z"},
+           {"Tue, 1 Jul 2003 12:24:23 +0200 (cest)", "2003-07-01T12:24:23+02:00"},
            {"31 Feb 2024 10:00:00 +0100", "none"},
            {"demain", "none"},
        }) {
