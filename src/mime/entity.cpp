@@ -137,4 +137,14 @@ std::vector<std::string_view> split_multipart(std::string_view body, std::string
   return parts;
 }
 
+bool holds_no_part(std::string_view body, std::string_view boundary) {
+  for (std::size_t start = 0, end = 0; start < body.size(); start = end) {
+    end = line_end(body, start);
+    const auto line = body.substr(start, end - start);
+    if (line.find_first_not_of(" \t\r\n") == kNotFound) continue;
+    if (boundary.empty() || read_delimiter(line, boundary) == Delimiter::None) return false;
+  }
+  return true;
+}
+
 }  // namespace velmor::mime

@@ -45,4 +45,8 @@ class Entity {
 /// The parts of a multipart body; none when `boundary` never occurs. The last of `max_parts` holds all the rest.
 std::vector<std::string_view> split_multipart(std::string_view body, std::string_view boundary, std::size_t max_parts);
 
+/// Whether a multipart body holds nothing but white space and its own delimiters, as a desktop mailer writes an empty
+/// multipart/alternative.
+bool holds_no_part(std::string_view body, std::string_view boundary);
+
 }  // namespace velmor::mime

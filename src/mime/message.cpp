@@ -1,5 +1,7 @@
 #include "mime/message.hpp"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "html/plain_text.hpp"
@@ -32,45 +34,61 @@ std::string content(const Entity& part) {
   return decode_transfer(part.body(), part.keyword("Content-Transfer-Encoding"));
 }
 
+/// What became of a part.
+enum class Sorted {
+  /// It holds nothing to show or save: neither a body nor an attachment.
+  Nothing,
+  Listed,
+  GaveBody,
+};
+
+/// Malformed messages hold parts with nothing in them: an empty multipart, or neither a field nor a byte between two
+/// delimiters.
+bool is_blank(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
+
 class PartSorter {
  public:
   Message sort(const Entity& root) && {
-    sort_part(root, {});
+    // A message that holds nothing at all still has an empty text, as a single empty part has.
+    if (sort_part(root, {}) == Sorted::Nothing && !message_.html_body) message_.plain_body.emplace();
     return std::move(message_);
   }
 
  private:
   // NOLINTBEGIN(misc-no-recursion): `kMaxDepth` bounds it.
 
-  /// Returns whether the part gave a body.
-  bool sort_part(const Entity& part, const Place& place) {
+  Sorted sort_part(const Entity& part, const Place& place) {
     auto type = part.media_type();
     if (!type && place.in_digest) type = {"message", "rfc822"};
     const bool is_multipart = type && type->type == "multipart";
     if (is_multipart && place.depth < kMaxDepth && parts_left_ > 0) {
-      const auto boundary = part.parameter("Content-Type", "boundary");
-      const auto children = split_multipart(part.body(), boundary.value_or(""), parts_left_);
+      const auto boundary = part.parameter("Content-Type", "boundary").value_or("");
+      const auto children = split_multipart(part.body(), boundary, parts_left_);
       if (!children.empty()) return sort_children(children, type->subtype, place);
+      if (holds_no_part(part.body(), boundary)) return Sorted::Nothing;
       type.reset();  // Without its boundary it can only be read as text.
     }
-    if (take_as_body(part, type, place)) return true;
+    if (!part.has_fields() && is_blank(part.body())) return Sorted::Nothing;
+    if (take_as_body(part, type, place)) return Sorted::GaveBody;
     add_attachment(part, std::move(type));
-    return false;
+    return Sorted::Listed;
   }
 
   /// Alternatives each offer a body. Elsewhere the first part that has one gives it, and later texts are listed as
-  /// attachments, since the reader shows one body and would hide them.
-  bool sort_children(const std::vector<std::string_view>& children, std::string_view subtype, const Place& parent) {
+  /// attachments, since the reader shows one body and would hide them. A part with nothing in it counts for nothing.
+  Sorted sort_children(const std::vector<std::string_view>& children, std::string_view subtype, const Place& parent) {
     parts_left_ -= children.size();
     Place place{.depth = parent.depth + 1, .may_be_body = parent.may_be_body, .in_digest = subtype == "digest"};
-    bool gave_body = false;
+    Sorted outcome = Sorted::Nothing;
     for (const auto child : children) {
-      gave_body |= sort_part(Entity{child}, place);
+      const Sorted sorted = sort_part(Entity{child}, place);
+      if (sorted == Sorted::Nothing) continue;
+      outcome = std::max(outcome, sorted);
       if (subtype == "alternative") continue;
       place.is_first = false;
-      if (gave_body) place.may_be_body = false;
+      if (outcome == Sorted::GaveBody) place.may_be_body = false;
     }
-    return gave_body;
+    return outcome;
   }
 
   // NOLINTEND(misc-no-recursion)

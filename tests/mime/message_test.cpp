@@ -88,6 +88,45 @@ TEST(ParseMessage, LosesNothingOfABrokenMultipart) {
   EXPECT_FALSE(mime::parse_message("no field at all"));
 }
 
+TEST(ParseMessage, ShowsTheFirstReadableTextOfAMalformedMultipart) {
+  const std::string pdf = "--b\r\nContent-Type: application/pdf; name=a.pdf\r\n\r\n%PDF\r\n";
+  const auto mixed = [](const std::string& parts) {
+    return "Content-Type: multipart/mixed; boundary=\"b\"\r\n\r\n" + parts + "--b--\r\n";
+  };
+  struct Case {
+    std::string raw;
+    std::optional<std::string> text;
+    std::vector<std::string> attachments;
+  };
+  for (const auto& [raw, text, listed] : std::vector<Case>{
+           // An empty alternative ahead of the text, as a desktop mailer writes it.
+           {mixed("--b\r\nContent-Type: multipart/alternative; boundary=\"i\"\r\n\r\n--i--\r\n"
+                  "--b\r\nContent-Type: text/plain\r\n\r\nBonjour\r\n" +
+                  pdf),
+            "Bonjour",
+            {"a.pdf application/pdf %PDF"}},
+           {mixed("--b\r\nContent-Type: multipart/alternative; boundary=\"i\"\r\n\r\n\r\n"
+                  "--b\r\nContent-Type: text/html\r\n\r\n<p>Bonjour\r\n"),
+            "Bonjour",
+            {}},
+           // A nested multipart that reuses its parent's boundary, which cuts it off from its own parts.
+           {mixed("--b\r\nContent-Type: multipart/alternative; boundary=\"b\"\r\n\r\n"
+                  "--b\r\nContent-Type: text/plain\r\n\r\nBonjour\r\n--b\r\n\r\n" +
+                  pdf),
+            "Bonjour",
+            {"a.pdf application/pdf %PDF"}},
+           // An empty message keeps its empty text, and empty leaves of a well-formed one keep their place.
+           {mixed("--b\r\nContent-Type: multipart/alternative; boundary=\"i\"\r\n\r\n--i--\r\n"), "", {}},
+           {mixed("--b\r\nContent-Type: text/plain\r\n\r\n\r\n--b\r\nContent-Type: text/plain\r\n\r\nsuite\r\n"),
+            "",
+            {"piece-jointe-1 text/plain suite"}},
+       }) {
+    const auto message = parse(raw);
+    EXPECT_EQ(message.text(), text) << raw;
+    EXPECT_EQ(attachments(message), listed) << raw;
+  }
+}
+
 TEST(ParseMessage, LeavesTooManyLevelsOrPartsUndivided) {
   std::string nested;
   for (int i = 0; i < 20'000; ++i) nested += fmt::format("Content-Type: multipart/mixed; boundary={0}\n\n--{0}\n", i);
