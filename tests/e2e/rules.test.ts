@@ -35,6 +35,8 @@ test("a rule written in the editor files new mail and spares the old", async () 
   expect(await mailbox().count("INBOX")).toBe(2);
   await main.click(button("Historique et bilans"));
   await main.find(text(/^Nouvelle sortie · /));
+  // The folder is named as the person named it, not as the server spells it.
+  await main.find(text(/^Déplacé vers Été · /));
 });
 
 test("applying it to the inbox shows a preview first, which waits while the user is elsewhere", async () => {

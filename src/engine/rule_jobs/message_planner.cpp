@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/folders/utf7.hpp"
 #include "engine/rules/history.hpp"
 
 namespace velmor {
@@ -40,7 +41,8 @@ std::string missing_destination(const RuleAction& action) {
       return "Aucune Corbeille sur ce serveur : le message reste en place, aucune suppression définitive n’est "
              "possible.";
     default:
-      return fmt::format("Dossier « {} » introuvable sur ce compte : le message reste en place.", action.argument);
+      return fmt::format("Dossier « {} » introuvable sur ce compte : le message reste en place.",
+                         decode_modified_utf7(action.argument));
   }
 }
 

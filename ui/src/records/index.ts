@@ -12,6 +12,7 @@ export * from "./folderRow";
 export * from "./labels";
 export * from "./labelStore";
 export * from "./listSelection";
+export * from "./mailboxName";
 export * from "./MessageIdRegistry";
 export * from "./messageRow";
 export * from "./plural";

@@ -1,5 +1,5 @@
 import type { RuleHistoryEntry, RuleManualReport } from "../bridge";
-import { counted, dayAndClockText, parseDate, plural } from "../records";
+import { counted, dayAndClockText, parseDate, plural, readableMailboxName } from "../records";
 
 export function momentText(time: string): string {
   const date = parseDate(time);
@@ -25,10 +25,16 @@ export function countsSentence(report: RuleManualReport): string {
   return `${counts.join(", ")}${report.cancelled ? " · arrêté à votre demande" : ""}.`;
 }
 
+const MOVED_TO = "Déplacé vers ";
+
+/** An action as the history stores it, with the folder of a move named as the folder list names it. */
+export function readableActionLabel(label: string): string {
+  return label.startsWith(MOVED_TO) ? MOVED_TO + readableMailboxName(label.slice(MOVED_TO.length)) : label;
+}
+
 /** What was done to the message, where, and what went wrong. */
 export function entryOutcome(entry: RuleHistoryEntry, accountName: string): string {
   const failure = entry.status === "error" && `Échec : ${entry.detail ?? "erreur inconnue"}`;
-  return [entry.actions.join(", "), failure, accountName, entry.trigger === "manual" && "manuel"]
-    .filter(Boolean)
-    .join(" · ");
+  const actions = entry.actions.map(readableActionLabel).join(", ");
+  return [actions, failure, accountName, entry.trigger === "manual" && "manuel"].filter(Boolean).join(" · ");
 }

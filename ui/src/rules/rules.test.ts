@@ -3,7 +3,7 @@ import type { Rule, RuleJob, RuleManualReport, RulePlan, RulesImportItem } from 
 import { jobStatus } from "./job/jobStatus";
 import { planTotals, reportTotals } from "./job/totals";
 import { CREATE_FOLDER, importRequest, initialChoice } from "./portable/importChoices";
-import { countsSentence, outcomeText } from "./reportTexts";
+import { countsSentence, entryOutcome, outcomeText } from "./reportTexts";
 import { duplicateRule, enableRule, moveRule, newRule, putRule } from "./ruleEdits";
 import { RuleList } from "./RuleList";
 import { ruleSentence } from "./ruleSentence";
@@ -133,5 +133,17 @@ it("imports what is new, asks for missing folders, and creates a shared one once
       { index: 1, createFolder: true, folder: null },
       { index: 4, createFolder: false, folder: null },
     ],
+  });
+});
+
+describe("the history", () => {
+  it("names a move's folder as the folder list does, and keeps every other label", () => {
+    const entry = {
+      actions: ["Déplacé vers Lettres d&IBk-information", "Marqué comme lu"],
+      status: "ok",
+      detail: null,
+      trigger: "auto",
+    } as unknown as Parameters<typeof entryOutcome>[0];
+    expect(entryOutcome(entry, "Travail")).toBe("Déplacé vers Lettres d’information, Marqué comme lu · Travail");
   });
 });

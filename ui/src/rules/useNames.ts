@@ -1,6 +1,6 @@
 import { useStore } from "../kit";
 import { mailSource } from "../mail";
-import type { FolderRow } from "../records";
+import { type FolderRow, readableMailboxName } from "../records";
 import { useAccounts } from "../state";
 import type { Names } from "./ruleSentence";
 
@@ -13,6 +13,6 @@ export function useNames(): Names {
   const folders = useFolders();
   return {
     account: (id) => accounts.find((account) => account.id === id)?.displayName ?? id,
-    folder: (path) => folders.find((folder) => folder.path === path)?.label ?? path,
+    folder: (path) => folders.find((folder) => folder.path === path)?.label ?? readableMailboxName(path),
   };
 }

@@ -1,5 +1,6 @@
 import type { RuleAction } from "../../bridge";
 import { type Option, Select } from "../../kit";
+import { readableMailboxName } from "../../records";
 import { newAction } from "../ruleEdits";
 import { ACTION_LABELS } from "../vocabulary";
 
@@ -11,7 +12,7 @@ const ACTION_OPTIONS: Option<string>[] = [
 
 function destinationOptions(folder: string, offered: Option<string>[]): Option<string>[] {
   const isLost = folder && !offered.some(({ value }) => value === folder);
-  const lost = isLost ? [{ value: folder, label: `${folder} (introuvable)` }] : [];
+  const lost = isLost ? [{ value: folder, label: `${readableMailboxName(folder)} (introuvable)` }] : [];
   return [{ value: "", label: "Choisir un dossier…" }, ...lost, ...offered];
 }
 
