@@ -14,6 +14,10 @@ EngineError invalid_configuration(std::string message) { return {"invalid_config
 
 EngineError auth_failed() { return {"auth_failed", "Identifiant ou mot de passe refusé par le serveur."}; }
 
+EngineError server_busy() {
+  return {"network", "Le serveur est occupé ou momentanément indisponible. Réessayez plus tard."};
+}
+
 EngineError network_error() {
   return {"network", "Le serveur ne répond pas. Vérifiez l’adresse, le port et la connexion à Internet."};
 }

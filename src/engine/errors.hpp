@@ -14,6 +14,8 @@ EngineError not_found(std::string_view subject);
 EngineError invalid_configuration(std::string message);
 
 EngineError auth_failed();
+/// A server that cannot serve the account for now, whatever the password: a transient failure.
+EngineError server_busy();
 EngineError network_error();
 EngineError protocol_error();
 EngineError starttls_unavailable();

@@ -82,15 +82,27 @@ class Socket::Descriptor {
     if (number_ >= 0) close(number_);
   }
 
-  IoResult<> connect(const addrinfo& address, Deadline deadline) {
+  IoResult<> connect(const addrinfo& address, Deadline deadline, const std::optional<KeepAlive>& keepalive) {
     if (::connect(number_, address.ai_addr, address.ai_addrlen) != 0 && errno != EINPROGRESS) return broken();
     VELMOR_CHECK(wait_until_ready(POLLOUT, deadline));
     int error = 0;
     socklen_t size = sizeof error;
     if (getsockopt(number_, SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0) return broken();
-    const int enabled = 1;
-    setsockopt(number_, IPPROTO_TCP, TCP_NODELAY, &enabled, sizeof enabled);
+    set_option(IPPROTO_TCP, TCP_NODELAY, 1);
+    if (keepalive) {
+      set_option(IPPROTO_TCP, TCP_KEEPIDLE, static_cast<int>(keepalive->idle.count()));
+      set_option(IPPROTO_TCP, TCP_KEEPINTVL, static_cast<int>(keepalive->interval.count()));
+      set_option(IPPROTO_TCP, TCP_KEEPCNT, keepalive->probes);
+      set_option(SOL_SOCKET, SO_KEEPALIVE, 1);
+    }
     return {};
+  }
+
+  [[nodiscard]] std::optional<KeepAlive> keepalive() const {
+    if (option(SOL_SOCKET, SO_KEEPALIVE) == 0) return std::nullopt;
+    return KeepAlive{.idle = std::chrono::seconds(option(IPPROTO_TCP, TCP_KEEPIDLE)),
+                     .interval = std::chrono::seconds(option(IPPROTO_TCP, TCP_KEEPINTVL)),
+                     .probes = option(IPPROTO_TCP, TCP_KEEPCNT)};
   }
 
   template <typename Attempt>
@@ -104,6 +116,15 @@ class Socket::Descriptor {
   }
 
  private:
+  // A refused option leaves the system's default, which still works.
+  void set_option(int level, int name, int value) const { setsockopt(number_, level, name, &value, sizeof value); }
+
+  [[nodiscard]] int option(int level, int name) const {
+    int value = 0;
+    socklen_t size = sizeof value;
+    return getsockopt(number_, level, name, &value, &size) == 0 ? value : 0;
+  }
+
   [[nodiscard]] std::unexpected<IoError> broken() const {
     return fail(stop_.stop_requested() ? IoError::Stopped : IoError::Network);
   }
@@ -126,7 +147,8 @@ class Socket::Descriptor {
   std::optional<std::stop_callback<std::function<void()>>> on_stop_;
 };
 
-IoResult<Socket> Socket::connect(std::string_view host, std::uint16_t port, Deadline deadline, std::stop_token stop) {
+IoResult<Socket> Socket::connect(std::string_view host, std::uint16_t port, Deadline deadline, std::stop_token stop,
+                                 std::optional<KeepAlive> keepalive) {
   VELMOR_TRY(const Addresses addresses, resolve(std::string(host), port, deadline, stop));
   IoError last_error = IoError::Network;
   for (const addrinfo* address = addresses.get(); address != nullptr; address = address->ai_next) {
@@ -134,7 +156,7 @@ IoResult<Socket> Socket::connect(std::string_view host, std::uint16_t port, Dead
     // An address that swallows packets, as on a broken IPv6 route, must leave time for the next.
     const Deadline share = address->ai_next == nullptr ? deadline : Clock::now() + (deadline - Clock::now()) / 3;
     auto descriptor = std::make_unique<Descriptor>(*address, stop);
-    const auto connected = descriptor->connect(*address, share);
+    const auto connected = descriptor->connect(*address, share, keepalive);
     if (connected) return Socket(std::move(descriptor));
     last_error = connected.error();
   }
@@ -155,6 +177,8 @@ IoResult<std::size_t> Socket::send(std::string_view bytes, Deadline deadline) {
   return descriptor_->transfer(POLLOUT, deadline,
                                [&](int number) { return ::send(number, bytes.data(), bytes.size(), MSG_NOSIGNAL); });
 }
+
+std::optional<KeepAlive> Socket::keepalive() const { return descriptor_->keepalive(); }
 
 std::span<const std::uint8_t> ip_address_of(const void* socket_address) {
   switch (static_cast<const sockaddr*>(socket_address)->sa_family) {

@@ -18,7 +18,16 @@ namespace {
 struct Transport {
   Socket socket;
   Deadline deadline{};
+  /// Set while a transfer measures progress: each move of the socket then has this long from its start.
+  std::optional<std::chrono::nanoseconds> stall{};
   std::optional<IoError> failure{};
+
+  void limit_by(Deadline whole) {
+    deadline = whole;
+    stall.reset();
+  }
+  void limit_by(Progress progress) { stall = progress.stall; }
+  [[nodiscard]] Deadline next_deadline() const { return stall ? deadline_in(*stall) : deadline; }
 };
 
 Transport& transport_of(BIO* bio) { return *static_cast<Transport*>(BIO_get_data(bio)); }
@@ -32,7 +41,7 @@ int report_transfer(BIO* bio, const IoResult<std::size_t>& moved, std::size_t* c
 
 int read_transport(BIO* bio, char* data, std::size_t size, std::size_t* count) {
   Transport& transport = transport_of(bio);
-  const int succeeded = report_transfer(bio, transport.socket.receive({data, size}, transport.deadline), count);
+  const int succeeded = report_transfer(bio, transport.socket.receive({data, size}, transport.next_deadline()), count);
   // The session survives a read that timed out, which is how IDLE waits.
   if (transport.failure == IoError::Timeout) BIO_set_retry_read(bio);
   return succeeded;
@@ -40,7 +49,7 @@ int read_transport(BIO* bio, char* data, std::size_t size, std::size_t* count) {
 
 int write_transport(BIO* bio, const char* data, std::size_t size, std::size_t* count) {
   Transport& transport = transport_of(bio);
-  return report_transfer(bio, transport.socket.send({data, size}, transport.deadline), count);
+  return report_transfer(bio, transport.socket.send({data, size}, transport.next_deadline()), count);
 }
 
 BIO* new_transport_bio(Transport& transport) {
@@ -76,9 +85,9 @@ struct Stream::Connection {
   Handle<SSL, SSL_free> session{};
 
   /// Runs one call of OpenSSL, which answers 1 on success.
-  template <typename Operation>
-  IoResult<> secured(Deadline deadline, Operation operation) {
-    transport.deadline = deadline;
+  template <typename Limit, typename Operation>
+  IoResult<> secured(Limit limit, Operation operation) {
+    transport.limit_by(limit);
     transport.failure.reset();
     ERR_clear_error();
     const int outcome = operation(session.get());
@@ -95,8 +104,9 @@ struct Stream::Connection {
   }
 };
 
-IoResult<Stream> Stream::connect(std::string_view host, std::uint16_t port, Deadline deadline, std::stop_token stop) {
-  VELMOR_TRY(Socket socket, Socket::connect(host, port, deadline, std::move(stop)));
+IoResult<Stream> Stream::connect(std::string_view host, std::uint16_t port, Deadline deadline, std::stop_token stop,
+                                 std::optional<KeepAlive> keepalive) {
+  VELMOR_TRY(Socket socket, Socket::connect(host, port, deadline, std::move(stop), keepalive));
   return Stream(std::make_unique<Connection>(Connection{{std::move(socket)}}));
 }
 
@@ -123,14 +133,23 @@ IoResult<std::size_t> Stream::read_some(std::span<char> buffer, Deadline deadlin
   return count;
 }
 
-IoResult<> Stream::write_all(std::string_view bytes, Deadline deadline) {
+std::optional<KeepAlive> Stream::keepalive() const { return connection_->transport.socket.keepalive(); }
+
+IoResult<> Stream::write_all(std::string_view bytes, Deadline deadline) { return write_within(bytes, deadline); }
+
+IoResult<> Stream::write_all(std::string_view bytes, Progress progress) { return write_within(bytes, progress); }
+
+template <typename Limit>
+IoResult<> Stream::write_within(std::string_view bytes, Limit limit) {
+  Transport& transport = connection_->transport;
   while (!bytes.empty()) {
     std::size_t count = 0;
     if (connection_->session) {
       VELMOR_CHECK(connection_->secured(
-          deadline, [&](SSL* session) { return SSL_write_ex(session, bytes.data(), bytes.size(), &count); }));
+          limit, [&](SSL* session) { return SSL_write_ex(session, bytes.data(), bytes.size(), &count); }));
     } else {
-      VELMOR_TRY(count, connection_->transport.socket.send(bytes, deadline));
+      transport.limit_by(limit);
+      VELMOR_TRY(count, transport.socket.send(bytes, transport.next_deadline()));
     }
     bytes.remove_prefix(count);
   }

@@ -3,12 +3,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <stop_token>
 #include <string_view>
 
 #include "net/deadline.hpp"
 #include "net/io_error.hpp"
+#include "net/socket.hpp"
 #include "net/tls_config.hpp"
 
 namespace velmor::net {
@@ -19,7 +21,8 @@ namespace velmor::net {
 class Stream {
  public:
   /// Resolves the host and tries its addresses in turn.
-  static IoResult<Stream> connect(std::string_view host, std::uint16_t port, Deadline deadline, std::stop_token stop);
+  static IoResult<Stream> connect(std::string_view host, std::uint16_t port, Deadline deadline, std::stop_token stop,
+                                  std::optional<KeepAlive> keepalive = std::nullopt);
 
   Stream(Stream&&) noexcept;
   Stream& operator=(Stream&&) noexcept;
@@ -31,10 +34,17 @@ class Stream {
   /// At least one byte. The end of the stream is `IoError::Network`.
   IoResult<std::size_t> read_some(std::span<char> buffer, Deadline deadline);
   IoResult<> write_all(std::string_view bytes, Deadline deadline);
+  /// Takes as long as the peer needs, so long as it keeps taking bytes.
+  IoResult<> write_all(std::string_view bytes, Progress progress);
+
+  [[nodiscard]] std::optional<KeepAlive> keepalive() const;
 
  private:
   struct Connection;
   explicit Stream(std::unique_ptr<Connection> connection);
+
+  template <typename Limit>
+  IoResult<> write_within(std::string_view bytes, Limit limit);
 
   std::unique_ptr<Connection> connection_;
 };

@@ -1,10 +1,12 @@
 #include "support/scripted_server.hpp"
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 #include <utility>
 
 #include <gtest/gtest.h>
+#include <linux/filter.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <openssl/ssl.h>
@@ -49,6 +51,7 @@ Peer::Peer(int listener) : listener_(listener) {}
 
 Peer::~Peer() {
   if (connection_) close(connection_->socket);
+  for (const auto& connection : frozen_) close(connection->socket);
 }
 
 Peer::Connection& Peer::connection() {
@@ -118,6 +121,28 @@ void Peer::hang_up() {
   connection_.reset();
 }
 
+void Peer::limit_receive_buffer(int bytes) {
+  // Once set, the system no longer grows the buffer as it sees fit.
+  require(setsockopt(connection().socket, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes) == 0, "cannot limit the buffer");
+}
+
+void Peer::freeze() {
+  const int socket = connection().socket;
+  // Whatever the client has not acknowledged would be sent again, and each copy would tell it that the link lives.
+  tcp_info info{};
+  for (int tries = 0; tries < 200; ++tries) {
+    socklen_t size = sizeof info;
+    require(getsockopt(socket, IPPROTO_TCP, TCP_INFO, &info, &size) == 0, "cannot read the connection's state");
+    if (info.tcpi_unacked == 0) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  // A filter that keeps no packet: the system drops them before TCP sees them, so it acknowledges nothing.
+  sock_filter drop_all = BPF_STMT(BPF_RET | BPF_K, 0);  // NOLINT(hicpp-signed-bitwise)
+  const sock_fprog program{.len = 1, .filter = &drop_all};
+  require(setsockopt(socket, SOL_SOCKET, SO_ATTACH_FILTER, &program, sizeof program) == 0, "cannot freeze the link");
+  frozen_.push_back(std::move(connection_));
+}
+
 Step says(std::string text) {
   return [text = std::move(text)](Peer& peer) { peer.write(replace_all(text, "$tag", peer.tag) + "\r\n"); };
 }
@@ -154,6 +179,19 @@ Step stays_silent() {
 }
 
 Step hangs_up() { return &Peer::hang_up; }
+
+Step freezes() { return &Peer::freeze; }
+
+Step reads_slowly(std::size_t count, std::size_t piece, std::chrono::milliseconds pause) {
+  return [=](Peer& peer) {
+    constexpr int kBufferBytes = 128 * 1024;
+    peer.limit_receive_buffer(kBufferBytes);
+    for (std::size_t left = count; left > 0;) {
+      left -= peer.read_bytes(std::min(piece, left)).size();
+      std::this_thread::sleep_for(pause);
+    }
+  };
+}
 
 Step starts_tls() {
   return [](Peer& peer) { require(peer.start_tls(), "the TLS handshake failed"); };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -37,6 +38,11 @@ class Peer {
   /// With a certificate of `certificate_folder`. False when the handshake fails.
   bool start_tls(std::string_view certificate = "cert.pem");
   void hang_up();
+  /// Answers nothing more on this connection, not even at the TCP level, as a link that a router has forgotten: the
+  /// client's probes go unanswered. The connection stays open until the script ends; later steps play on the next.
+  void freeze();
+  /// Keeps the system from holding more than this for the server to read, so that the client's pace follows the reads.
+  void limit_receive_buffer(int bytes);
   [[nodiscard]] bool is_connected() const { return connection_ != nullptr; }
 
   /// The first word of the last line that `hears` matched, unless that line was one word only, as DONE is.
@@ -49,6 +55,7 @@ class Peer {
 
   const int listener_;
   std::unique_ptr<Connection> connection_;
+  std::vector<std::unique_ptr<Connection>> frozen_;
 };
 
 using Step = std::function<void(Peer&)>;
@@ -65,6 +72,10 @@ Step hears_nothing_more();
 Step stays_silent();
 /// Closes. Later steps play on the next connection.
 Step hangs_up();
+/// See `Peer::freeze`.
+Step freezes();
+/// Takes `count` bytes a piece at a time, with a pause after each, as a server behind a slow link does.
+Step reads_slowly(std::size_t count, std::size_t piece, std::chrono::milliseconds pause);
 Step starts_tls();
 /// Offers a certificate for another host, which the client must refuse.
 Step starts_tls_as_another_host();

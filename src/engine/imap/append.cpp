@@ -1,16 +1,16 @@
 #include "engine/imap/append.hpp"
 
+#include <chrono>
+
 #include <fmt/format.h>
 
 namespace velmor {
 namespace {
 
-ImapResult<> send_literal(ImapSession& session, std::string_view path, std::string_view message,
-                          net::Deadline deadline) {
+ImapResult<> announce_literal(ImapSession& session, std::string_view path, std::size_t size, net::Deadline deadline) {
   VELMOR_TRY(const auto mailbox, quote_imap_string(path));
-  VELMOR_CHECK(session.send_command(fmt::format(R"(APPEND {} (\Seen) {{{}}})", mailbox, message.size()), deadline));
-  VELMOR_CHECK(session.await_continuation(deadline));
-  return session.send_bytes(message, deadline);
+  VELMOR_CHECK(session.send_command(fmt::format(R"(APPEND {} (\Seen) {{{}}})", mailbox, size), deadline));
+  return session.await_continuation(deadline);
 }
 
 ImapResult<> end_command(ImapSession& session, net::Deadline deadline) {
@@ -21,10 +21,15 @@ ImapResult<> end_command(ImapSession& session, net::Deadline deadline) {
 }  // namespace
 
 Result<void, AppendFailure> imap_append_seen(ImapSession& session, std::string_view path, std::string_view message) {
-  const auto deadline = net::deadline_in(session.limits().step);
-  if (const auto sent = send_literal(session, path, message, deadline); !sent) {
-    return fail(AppendFailure{map_imap_error(sent.error()), false});
+  auto deadline = net::deadline_in(session.limits().step);
+  auto sent = announce_literal(session, path, message.size(), deadline);
+  if (sent) {
+    // The message itself takes as long as the uplink needs: the step's limit is for the server's own answers.
+    const auto literal_start = std::chrono::steady_clock::now();
+    sent = session.send_bytes(message, net::Progress{session.limits().literal_progress});
+    deadline += std::chrono::steady_clock::now() - literal_start;
   }
+  if (!sent) return fail(AppendFailure{map_imap_error(sent.error()), false});
   return map_error(end_command(session, deadline), [](const ImapError& error) {
     return AppendFailure{map_imap_error(error), !std::holds_alternative<ImapRefusal>(error)};
   });

@@ -1,5 +1,8 @@
 #include "engine/imap/connect.hpp"
 
+#include <algorithm>
+#include <array>
+#include <string>
 #include <utility>
 
 #include "base/text.hpp"
@@ -16,6 +19,43 @@ Result<> read_greeting(ImapSession& session) {
   if (greeting == nullptr || !greeting->tag.empty()) return fail(protocol_error());
   if (greeting->status != imap::Status::Ok && greeting->status != imap::Status::Preauth) return fail(protocol_error());
   return {};
+}
+
+/// RFC 5530: the server cannot let the account in for now, whatever the password. Large providers answer so when an
+/// account has too many connections or a back end is down.
+constexpr std::array<std::string_view, 4> kBusyCodes{"UNAVAILABLE", "INUSE", "LIMIT", "SERVERBUG"};
+
+/// The words that RFC 3501 asks to show the user, which follow an ALERT code.
+class Alerts {
+ public:
+  void note(std::string_view code, std::string_view text) {
+    const auto end = text.find(']');
+    if (!equals_ignoring_case(code, "ALERT") || end == std::string_view::npos) return;
+    if (const auto words = trim(text.substr(end + 1)); !words.empty())
+      text_ += (text_.empty() ? "" : " ") + std::string(words);
+  }
+
+  [[nodiscard]] EngineError shown_in(EngineError error) const { return append_server_text(std::move(error), text_); }
+
+ private:
+  std::string text_;
+};
+
+EngineError login_refusal(const ImapRefusal& refusal) {
+  const bool busy =
+      std::ranges::any_of(kBusyCodes, [&](auto code) { return equals_ignoring_case(refusal.code, code); });
+  return busy ? server_busy() : auth_failed();
+}
+
+Result<> log_in(ImapSession& session, const ImapSettings& settings, std::string_view password) {
+  Alerts alerts;
+  const auto note = [&](const imap::StatusResponse& response) { alerts.note(response.code, response.text); };
+  const auto outcome = with_imap_timeout(session).run("LOGIN", {trim(settings.username), password},
+                                                      imap::on<imap::StatusResponse>(note));
+  const auto* refusal = outcome ? nullptr : std::get_if<ImapRefusal>(&outcome.error());
+  if (refusal == nullptr) return or_engine_error(outcome);
+  alerts.note(refusal->code, refusal->text);
+  return fail(alerts.shown_in(login_refusal(*refusal)));
 }
 
 Result<> refused_as(const ImapResult<>& outcome, EngineError refusal) {
@@ -41,11 +81,12 @@ Result<ImapSession> connect_imap(const ImapSettings& settings, std::string_view 
   const auto host = trim(settings.host);
   if (!net::is_valid_server_name(host)) return fail(invalid_configuration("Adresse du serveur IMAP invalide."));
 
-  auto stream = net::Stream::connect(host, settings.port, net::deadline_in(context.limits.connect), context.stop);
+  auto stream = net::Stream::connect(host, settings.port, net::deadline_in(context.limits.connect), context.stop,
+                                     context.limits.keepalive);
   if (!stream) return fail(map_io_error(stream.error()));
   ImapSession session(*std::move(stream), context.limits);
   VELMOR_CHECK(secure(session, settings.security, host, context.tls));
-  VELMOR_CHECK(refused_as(with_imap_timeout(session).run("LOGIN", {trim(settings.username), password}), auth_failed()));
+  VELMOR_CHECK(log_in(session, settings, password));
   return session;
 }
 

@@ -13,6 +13,8 @@ namespace velmor {
 struct ImapRefusal {
   /// As it was sent, the bracketed code included.
   std::string text;
+  /// The name of the bracketed code, such as UNAVAILABLE; empty without one.
+  std::string code{};
 };
 
 /// A response that cannot be read or makes no sense here, or an argument that cannot be sent.

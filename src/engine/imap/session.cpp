@@ -31,6 +31,12 @@ ImapResult<> ImapSession::send_bytes(std::string_view bytes, net::Deadline deadl
   return {};
 }
 
+ImapResult<> ImapSession::send_bytes(std::string_view bytes, net::Progress progress) {
+  if (broken_) return fail(net::IoError::Network);
+  if (const auto written = stream_.write_all(bytes, progress); !written) return break_with(written.error());
+  return {};
+}
+
 ImapResult<> ImapSession::await_completion(net::Deadline deadline, const ResponseHandler& handler) {
   auto outcome = await(Awaited::Completion, deadline, handler);
   parser_.discard_read();  // A session may now stay idle for hours: not with the bytes of a large message.
@@ -63,7 +69,8 @@ ImapResult<> ImapSession::await(Awaited awaited, net::Deadline deadline, const R
 
     const auto* status = std::get_if<imap::StatusResponse>(&*response);
     const bool completed = status != nullptr && status->tag == tag_;
-    if (completed && status->status != imap::Status::Ok) return fail(ImapRefusal{std::string(status->text)});
+    if (completed && status->status != imap::Status::Ok)
+      return fail(ImapRefusal{std::string(status->text), std::string(status->code)});
     if (completed && awaited == Awaited::Continuation) return break_with(ImapViolation{});
     if (handler) handler(*response);
     if (completed) return {};

@@ -22,6 +22,11 @@ struct ImapLimits {
   std::chrono::milliseconds step = std::chrono::seconds(90);
   std::chrono::milliseconds liveness = std::chrono::seconds(10);
   std::chrono::milliseconds logout = std::chrono::seconds(5);
+  /// For a literal such as a message to store: how long the server may take none of its bytes, however long the
+  /// whole takes on a slow uplink.
+  std::chrono::milliseconds literal_progress = std::chrono::seconds(60);
+  /// A dead link is found within three minutes of silence, in IDLE as anywhere.
+  net::KeepAlive keepalive{};
 };
 
 /// The one way to put outside text in a command. Refuses a line break, which would start another command.
@@ -38,6 +43,8 @@ class ImapSession {
   ImapSession(net::Stream stream, ImapLimits limits) : stream_(std::move(stream)), limits_(limits) {}
 
   [[nodiscard]] const ImapLimits& limits() const { return limits_; }
+  /// As the system will probe the connection.
+  [[nodiscard]] std::optional<net::KeepAlive> keepalive() const { return stream_.keepalive(); }
 
   /// Fails when the server has sent more than was read: those bytes came in the clear, and anyone may have forged them.
   ImapResult<> start_tls(const net::TlsConfig& tls, std::string_view host, net::Deadline deadline);
@@ -46,6 +53,7 @@ class ImapSession {
   ImapResult<> send_command(std::string_view command, net::Deadline deadline);
   /// Sends what a continuation request asked for.
   ImapResult<> send_bytes(std::string_view bytes, net::Deadline deadline);
+  ImapResult<> send_bytes(std::string_view bytes, net::Progress progress);
 
   /// These two hand over what arrives until the last command's completion or continuation request. The handler also
   /// sees a completion with OK; one with NO or BAD is an `ImapRefusal`.

@@ -39,6 +39,10 @@ Result<> SmtpConnection::smtp_write_data(std::string_view bytes) {
   return map_error(stream_.write_all(bytes, net::deadline_in(limits_.step)), map_io_error);
 }
 
+Result<> SmtpConnection::smtp_write_message(std::string_view bytes) {
+  return map_error(stream_.write_all(bytes, net::Progress{limits_.progress}), map_io_error);
+}
+
 void SmtpConnection::smtp_quit() {
   const auto deadline = net::deadline_in(limits_.quit);
   if (stream_.write_all("QUIT\r\n", deadline)) std::ignore = read_smtp_reply(deadline);

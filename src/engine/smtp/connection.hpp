@@ -16,6 +16,8 @@ namespace velmor {
 struct SmtpTimeLimits {
   /// To connect, for a handshake, for each write and for each reply.
   std::chrono::milliseconds step = std::chrono::seconds(30);
+  /// For the message itself: how long the server may take none of its bytes, however long the whole takes.
+  std::chrono::milliseconds progress = std::chrono::seconds(30);
   /// For the reply to the message, which servers give after scanning it.
   std::chrono::milliseconds verdict = std::chrono::seconds(180);
   /// For QUIT and its reply together.
@@ -42,6 +44,8 @@ class SmtpConnection {
   /// Refuses a command that holds a line break.
   Result<SmtpReply> smtp_command(std::string_view command);
   Result<> smtp_write_data(std::string_view bytes);
+  /// The message, which may take minutes on a slow uplink: only a server that stops taking it fails it.
+  Result<> smtp_write_message(std::string_view bytes);
   Result<SmtpReply> read_verdict() { return read_smtp_reply(net::deadline_in(limits_.verdict)); }
   /// Takes leave, whatever comes of it.
   void smtp_quit();

@@ -60,10 +60,15 @@ Result<SmtpReply> present_plain(SmtpConnection& connection, const SmtpCredential
   return connection.smtp_command("AUTH PLAIN " + encode_base64('\0' + credentials.user + '\0' + credentials.password));
 }
 
+/// A 4xx reply is the server's own trouble, such as a back end that is down (RFC 4954, 454): not a wrong password.
+bool is_temporary(const SmtpReply& reply) { return reply.code >= 400 && reply.code < 500; }
+
 Result<SmtpReply> present_login(SmtpConnection& connection, const SmtpCredentials& credentials) {
   VELMOR_TRY(const auto asks_user, connection.smtp_command("AUTH LOGIN"));
+  if (is_temporary(asks_user)) return fail(server_busy());
   if (asks_user.code != kChallenge) return fail(authentication_unsupported());
   VELMOR_TRY(const auto asks_password, connection.smtp_command(encode_base64(credentials.user)));
+  if (is_temporary(asks_password)) return fail(server_busy());
   if (asks_password.code != kChallenge) return fail(auth_failed());
   return connection.smtp_command(encode_base64(credentials.password));
 }
@@ -75,6 +80,7 @@ Result<SmtpMechanism> authenticate(SmtpConnection& connection, const SmtpCapabil
   const auto present = mechanism == SmtpMechanism::Plain ? present_plain : present_login;
   VELMOR_TRY(const auto reply, present(connection, credentials));
   if (reply.code == kAuthenticated) return mechanism;
+  if (is_temporary(reply)) return fail(server_busy());
   if (reply.code == kChallenge) std::ignore = connection.smtp_command("*");
   return fail(auth_failed());
 }

@@ -90,7 +90,7 @@ std::string dot_stuff(std::string_view message) {
 Result<> transfer(SmtpConnection& connection, std::string_view message) {
   VELMOR_TRY(const auto reply, connection.smtp_command("DATA"));
   if (reply.code != kStartInput) return fail(reply.explain(message_rejected()));
-  VELMOR_CHECK(connection.smtp_write_data(dot_stuff(message)));
+  VELMOR_CHECK(connection.smtp_write_message(dot_stuff(message)));
 
   // From the terminator on, silence no longer proves that the server does not have the message.
   if (!connection.smtp_write_data(".\r\n")) return fail(send_uncertain());

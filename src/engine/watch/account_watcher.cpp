@@ -30,14 +30,16 @@ bool is_news(const imap::Response& response) {
 }
 
 /// One IDLE, from its start to its completion, then a check of the connection if it was quiet. False when `limit`
-/// passed without news.
-ImapResult<bool> wait_for_news(ImapSession& session, std::chrono::milliseconds limit) {
+/// passed without news. `idling` runs once the server has accepted the IDLE.
+ImapResult<bool> wait_for_news(ImapSession& session, std::chrono::milliseconds limit,
+                               const std::function<void()>& idling) {
   bool news = false;
   const auto note = [&](const imap::Response& response) { news = news || is_news(response); };
 
   const auto start_deadline = net::deadline_in(kCommandLimit);
   VELMOR_CHECK(session.send_command("IDLE", start_deadline));
   VELMOR_CHECK(session.await_continuation(start_deadline, note));
+  idling();
 
   bool ended_by_server = false;
   for (const auto idle_deadline = net::deadline_in(limit); !news;) {
@@ -45,7 +47,8 @@ ImapResult<bool> wait_for_news(ImapSession& session, std::chrono::milliseconds l
     if (!response) break;
     // Some servers end an IDLE themselves after a while. A DONE then would wait in vain for its answer.
     if (const auto* status = std::get_if<imap::StatusResponse>(&*response); status != nullptr && !status->tag.empty()) {
-      if (status->status != imap::Status::Ok) return fail(ImapRefusal{std::string(status->text)});
+      if (status->status != imap::Status::Ok)
+        return fail(ImapRefusal{std::string(status->text), std::string(status->code)});
       ended_by_server = true;
       break;
     }
@@ -92,7 +95,8 @@ void AccountWatcher::watch_account(const std::stop_token& stop) {
 }
 
 Result<> AccountWatcher::watch_connection(const std::stop_token& stop) {
-  VELMOR_TRY(auto session, connect_imap(login_.account.imap, login_.password, {.tls = setup_.tls, .stop = stop}));
+  VELMOR_TRY(auto session, connect_imap(login_.account.imap, login_.password,
+                                        {.tls = setup_.tls, .stop = stop, .limits = setup_.connection_limits}));
   VELMOR_TRY(const auto capabilities, or_engine_error(ImapStep(session, kQuickCommandLimit).capability()));
   const bool idle_supported = capability_has(capabilities, "IDLE");
   // Mail may have arrived while the connection was down.
@@ -111,7 +115,8 @@ Result<> AccountWatcher::watch_connection(const std::stop_token& stop) {
 Result<> AccountWatcher::idle_loop(ImapSession& session) {
   VELMOR_CHECK(or_engine_error(ImapStep(session, kCommandLimit).examine("INBOX")));
   while (true) {
-    VELMOR_TRY(const bool news, or_engine_error(wait_for_news(session, setup_.idle_limit)));
+    VELMOR_TRY(const bool news,
+               or_engine_error(wait_for_news(session, setup_.idle_limit, [this] { connection_held(); })));
     if (news) report_change();
   }
 }
@@ -120,6 +125,7 @@ Result<> AccountWatcher::poll_loop(ImapSession& session, std::chrono::seconds in
   std::optional<imap::MailboxCounts> earlier;
   do {
     VELMOR_TRY(const auto counts, or_engine_error(ImapStep(session, kCommandLimit).inbox_status()));
+    connection_held();
     if (earlier && counts != *earlier) report_change();
     earlier = counts;
   } while (setup_.wait(interval, stop));

@@ -29,6 +29,7 @@ struct WatchSetup {
   std::function<bool(std::chrono::seconds, const std::stop_token&)> wait = sleep_for;
   /// Servers may end an IDLE after 30 minutes (RFC 2177).
   std::chrono::milliseconds idle_limit = std::chrono::minutes(24);
+  ImapLimits connection_limits{};
 };
 
 /// Whether the first connection reports a change, as every reconnection after a failure does.
@@ -53,6 +54,8 @@ class AccountWatcher {
   // These three end only with a failure, or with the stop.
   Result<> watch_connection(const std::stop_token& stop);
   Result<> idle_loop(ImapSession& session);
+  /// The connection works: the next outage starts its delays afresh.
+  void connection_held() { watch_failures_ = 0; }
   Result<> poll_loop(ImapSession& session, std::chrono::seconds interval, const std::stop_token& stop);
 
   void report_change();
@@ -62,7 +65,8 @@ class AccountWatcher {
   const Login login_;
   const WatchMode mode_;
   const WatchSetup& setup_;
-  /// Never reset: a server that fails again and again is left alone for longer.
+  /// Since the last connection that held: a server that fails again and again is left alone for longer, but an outage
+  /// after hours of good service is retried soon.
   std::size_t watch_failures_ = 0;
   /// Whether the next connection must report a change, whatever the news.
   bool catching_up_;

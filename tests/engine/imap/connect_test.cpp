@@ -1,5 +1,7 @@
 #include "engine/imap/connect.hpp"
 
+#include <future>
+
 #include "engine/imap/append.hpp"
 #include "engine/imap/step.hpp"
 #include "support/certificates.hpp"
@@ -52,6 +54,43 @@ TEST(Connect, QuotesTheLoginAndRefusesLineBreaks) {
   EXPECT_THAT(connect(settings, "a\r\nb"), FailsWith("protocol"));
 }
 
+TEST(Connect, TellsABusyServerFromAWrongPassword) {
+  const std::string busy = "Le serveur est occupé ou momentanément indisponible. Réessayez plus tard.";
+  const std::string refused = "Identifiant ou mot de passe refusé par le serveur.";
+  const std::vector<std::tuple<std::string, std::string, std::string>> answers{
+      {"$tag NO [UNAVAILABLE] Backend down", "network", busy},
+      {"$tag NO [INUSE] Mailbox locked", "network", busy},
+      {"$tag NO [limit] Too many connections", "network", busy},
+      {"$tag BAD [SERVERBUG] Oops", "network", busy},
+      {"$tag NO [AUTHENTICATIONFAILED] Invalid credentials", "auth_failed", refused},
+      {"$tag NO [AUTHORIZATIONFAILED] Not allowed", "auth_failed", refused},
+      {"$tag NO [EXPIRED] Change it", "auth_failed", refused},
+      {"$tag NO Login failed", "auth_failed", refused},
+      {"* OK [ALERT] Compte suspendu\r\n$tag NO [AUTHENTICATIONFAILED] no", "auth_failed",
+       refused + " (serveur : Compte suspendu)"},
+      {"* NO [ALERT] Maintenance à 22 h\r\n$tag NO [UNAVAILABLE] later", "network",
+       busy + " (serveur : Maintenance à 22 h)"},
+      {"$tag NO [ALERT] Trop d’essais", "auth_failed", refused + " (serveur : Trop d’essais)"},
+  };
+  for (const auto& [answer, code, message] : answers) {
+    ScriptedServer server{starts_tls(), says("* OK ready"), hears("LOGIN"), says(answer), hears_nothing_more()};
+    const auto login = connect(server.settings());
+    EXPECT_THAT(login, FailsWith(code, message)) << answer;
+    EXPECT_EQ(!login && is_transient_error(login.error()), code == "network") << answer;
+  }
+}
+
+TEST(Connect, ProbesEveryConnectionSoThatADeadLinkIsFound) {
+  ScriptedServer server{logs_in(), hangs_up(), logs_in(), hangs_up()};
+  const ImapLimits ordinary;
+  ASSERT_TRUE(ordinary.keepalive.idle >= 60s && ordinary.keepalive.idle <= 120s);
+  EXPECT_LE(ordinary.keepalive.idle + ordinary.keepalive.interval * ordinary.keepalive.probes, 3min);
+  EXPECT_EQ(connect(server.settings()).value().keepalive(), ordinary.keepalive);
+
+  const net::KeepAlive quick{.idle = 7s, .interval = 3s, .probes = 2};
+  EXPECT_EQ(connect(server.settings(), "secret", {.keepalive = quick}).value().keepalive(), quick);
+}
+
 TEST(Connect, NeedsAProperGreetingInTime) {
   const std::vector<std::pair<Step, std::string>> cases = {{says("* BYE busy"), "protocol"},
                                                            {says("A1 OK what"), "protocol"},
@@ -86,6 +125,28 @@ TEST(Append, TellsWhetherAFailedMessageMayBeStored) {
     ASSERT_FALSE(outcome);
     EXPECT_EQ(outcome.error().may_be_stored, may_be_stored);
   }
+}
+
+TEST(Append, TakesALargeMessageAsSlowlyAsTheServerReadsIt) {
+  // Four times what the system's buffers hold, so that the server's pace sets the client's: the whole takes longer than
+  // the step's limit, and what the buffers hold once the client has written all is read within it.
+  const std::string message(16 * 1024 * 1024, 'x');
+  const ImapLimits slow_link{.step = 3s};
+  const auto announced =
+      plays({logs_in(), hears_command(fmt::format(R"(APPEND "Sent" (\Seen) {{{}}})", message.size())), says("+ go")});
+
+  ScriptedServer slow{announced, reads_slowly(message.size(), 1024 * 1024, 300ms), hears(""), says("$tag OK stored")};
+  auto session = connect(slow.settings(), "secret", slow_link).value();
+  EXPECT_TRUE(imap_append_seen(session, "Sent", message));
+
+  std::promise<void> given_up;
+  ScriptedServer stuck{announced, [&](Peer&) { given_up.get_future().wait(); }, hangs_up()};
+  session = connect(stuck.settings(), "secret", {.step = 3s, .literal_progress = 300ms}).value();
+  const auto outcome = imap_append_seen(session, "Sent", message);
+  given_up.set_value();
+  ASSERT_FALSE(outcome);
+  EXPECT_THAT(Result<>(fail(outcome.error().error)), FailsWith("timeout"));
+  EXPECT_FALSE(outcome.error().may_be_stored);
 }
 
 }  // namespace

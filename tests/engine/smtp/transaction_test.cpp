@@ -1,5 +1,7 @@
 #include "engine/smtp/transaction.hpp"
 
+#include <future>
+
 #include "support/certificates.hpp"
 #include "support/matchers.hpp"
 #include "support/smtp_script.hpp"
@@ -93,6 +95,30 @@ TEST(SmtpTransaction, IsUncertainWithoutAVerdictAndThenSaysNoMore) {
       Succeeds());
 }
 
+TEST(SmtpTransaction, SendsALargeMessageAsSlowlyAsTheServerReadsIt) {
+  // Four times what the system's buffers hold, so that the server's pace sets the client's: the whole takes longer than
+  // the step's limit.
+  std::string message;
+  while (message.size() < 16 * 1024 * 1024) message += std::string(78, 'x') + "\r\n";
+  const Attempt slow_link{.message = message, .limits = {.step = 3s, .quit = 50ms}};
+  const Step up_to_data =
+      plays({replies_to("MAIL", "250 ok"), replies_to("RCPT", "250 ok"), replies_to("DATA", "354 go")});
+
+  EXPECT_THAT(submit({smtp_greets(), up_to_data, reads_slowly(message.size(), 1024 * 1024, 300ms), hears("."),
+                      says("250 queued"), smtp_quits()},
+                     slow_link),
+              Succeeds());
+
+  // A server that takes nothing more fails the message once the progress limit has passed.
+  std::promise<void> given_up;
+  const ScriptedServer stuck{smtp_greets(), up_to_data, [&](Peer&) { given_up.get_future().wait(); }, hangs_up()};
+  const auto outcome =
+      smtp_transaction({"127.0.0.1", stuck.port(), SecurityMode::Tls, {}},
+                       {trusted_tls(), {}, {.step = 3s, .progress = 300ms, .quit = 50ms}}, slow_link.envelope, message);
+  given_up.set_value();
+  EXPECT_THAT(outcome, FailsWith("timeout"));
+}
+
 TEST(SmtpSession, LogsInWithPlainOrElseLogin) {
   const Step login = plays({smtp_greets("AUTH LOGIN"), replies_to("AUTH LOGIN", "334 VXNlcg=="), hears("bWU=")});
   EXPECT_THAT(
@@ -108,6 +134,15 @@ TEST(SmtpSession, LogsInWithPlainOrElseLogin) {
               refused);
   EXPECT_THAT(submit({smtp_greets("AUTH=LOGIN"), hears_nothing_more()}, kWithLogin),
               FailsWith("authentication_unsupported"));
+
+  // A server whose back end is down is no proof of a wrong password (RFC 4954).
+  const auto busy = FailsWith("network", "Le serveur est occupé ou momentanément indisponible. Réessayez plus tard.");
+  EXPECT_THAT(
+      submit({smtp_greets("AUTH PLAIN"), replies_to("AUTH", "454 4.7.0 Temporary failure"), hears_nothing_more()},
+             kWithLogin),
+      busy);
+  EXPECT_THAT(submit({login, says("432 4.7.12 A password transition is needed"), hears_nothing_more()}, kWithLogin),
+              busy);
 }
 
 TEST(SmtpSession, SaysNothingSecretUnlessTheConnectionIsTrulyEncrypted) {

@@ -27,7 +27,7 @@ Step reports(const std::string& counts) {
 /// Runs a watcher on a clock that never waits, and ends it at its so-manyth wait.
 struct Watched {
   Watched(const ScriptedServer& server, WatchMode mode, int waits, std::chrono::milliseconds idle_limit = 24min,
-          FirstConnection first_connection = FirstConnection::Quiet) {
+          FirstConnection first_connection = FirstConnection::Quiet, ImapLimits limits = {}) {
     std::binary_semaphore over(0);
     const WatchSetup setup{.tls = trusted_tls(),
                            .mail_changed = [&](const std::string& id) { log.push_back("changed " + id); },
@@ -38,7 +38,8 @@ struct Watched {
                                  over.release();
                                  return false;
                                },
-                           .idle_limit = idle_limit};
+                           .idle_limit = idle_limit,
+                           .connection_limits = limits};
     const AccountWatcher watcher({{scripted_account(server), "a"}, "secret"}, mode, setup, first_connection);
     over.acquire();
     status = watcher.status();
@@ -122,6 +123,23 @@ TEST(Watcher, BacksOffAndCatchesUpAfterReconnecting) {
   EXPECT_THAT(watched.log, ElementsAre("wait 5", "wait 15", "changed a", "wait 60", "wait 300", "wait 300", "wait 1800",
                                        "changed a", "wait 300"));
   EXPECT_EQ(watched.status.last_error, std::nullopt);
+}
+
+TEST(Watcher, StartsItsDelaysAfreshOnceAConnectionHasHeld) {
+  const auto fails = plays({starts_tls(), hangs_up()});
+  ScriptedServer server{fails,      fails, connects("IDLE"), examines("INBOX"), idles(),
+                        hangs_up(), fails, connects(""),     reports(""),       hangs_up()};
+  EXPECT_THAT(Watched(server, WatchMode::Auto, 6).log,
+              ElementsAre("wait 5", "wait 15", "changed a", "wait 5", "wait 15", "changed a", "wait 300", "wait 5"));
+}
+
+TEST(Watcher, FindsALinkThatFrozeDuringIdleAndReconnects) {
+  // Nothing but the system's probes can tell: the server neither answers nor closes.
+  ScriptedServer server{connects("IDLE"), examines("INBOX"), idles(), freezes(),
+                        connects("IDLE"), examines("INBOX"), idles(), hangs_up()};
+  const ImapLimits probing{.keepalive = {.idle = 1s, .interval = 1s, .probes = 2}};
+  const Watched watched(server, WatchMode::Auto, 2, 24min, FirstConnection::Quiet, probing);
+  EXPECT_THAT(watched.log, ElementsAre("wait 5", "changed a", "wait 5"));
 }
 
 // Each of these waits is longer than the scripted server's patience, or than the test's.
