@@ -125,6 +125,15 @@ TEST(Watcher, BacksOffAndCatchesUpAfterReconnecting) {
   EXPECT_EQ(watched.status.last_error, std::nullopt);
 }
 
+TEST(Watcher, RetriesABusyServerAsAfterAnyOutage) {
+  const auto busy = plays(
+      {starts_tls(), says("* OK"), hears("LOGIN"), says("$tag NO [INUSE] Too many connections"), hears_nothing_more()});
+  ScriptedServer server{busy, busy};
+  const Watched watched(server, WatchMode::Auto, 2);
+  EXPECT_THAT(watched.log, ElementsAre("wait 5", "wait 15"));
+  EXPECT_THAT(watched.status.last_error, testing::Optional(testing::StartsWith("Le serveur est occupé")));
+}
+
 TEST(Watcher, StartsItsDelaysAfreshOnceAConnectionHasHeld) {
   const auto fails = plays({starts_tls(), hangs_up()});
   ScriptedServer server{fails,      fails, connects("IDLE"), examines("INBOX"), idles(),
