@@ -58,7 +58,10 @@ MailCache::DeferredSaves MailActions::defer_saves(std::string_view account_id, s
 void MailActions::mirror(std::string_view account_id, std::string_view folder,
                          const std::function<void(FolderCache&)>& editor) {
   const FolderKey key{std::string(account_id), std::string(folder)};
-  cache_.edit(key, editor);
+  cache_.edit(key, [&](FolderCache& cache) {
+    editor(cache);
+    return true;
+  });
   cache_.save_folder_cache(key, Save::Deferrable);
 }
 

@@ -59,18 +59,26 @@ std::vector<DatedRow> rows_by_date(const FolderCache& cache) {
 
 }  // namespace
 
-void FolderCache::reconcile(const FlagSync& snapshot) {
+bool FolderCache::reconcile(const FlagSync& snapshot) {
+  const auto present_now = static_cast<std::uint32_t>(snapshot.uids.size());
+  bool changed = uid_validity != snapshot.uid_validity || present != present_now;
   if (uid_validity != snapshot.uid_validity) messages.clear();
   uid_validity = snapshot.uid_validity;
-  present = static_cast<std::uint32_t>(snapshot.uids.size());
-  std::erase_if(messages, [&](const auto& row) { return !std::ranges::binary_search(snapshot.uids, row.first); });
+  present = present_now;
+  changed |= std::erase_if(messages,
+                           [&](const auto& row) { return !std::ranges::binary_search(snapshot.uids, row.first); }) != 0;
   for (auto& [uid, row] : messages) {
-    if (const auto flags = snapshot.flags.find(uid); flags != snapshot.flags.end()) {
-      static_cast<MessageFlags&>(row) = flags->second;
+    MessageFlags& flags = row;
+    if (const auto found = snapshot.flags.find(uid); found != snapshot.flags.end()) {
+      changed |= flags != found->second;
+      flags = found->second;
     } else if (snapshot.unseen) {
-      row.seen = !std::ranges::binary_search(*snapshot.unseen, uid);
+      const bool seen = !std::ranges::binary_search(*snapshot.unseen, uid);
+      changed |= flags.seen != seen;
+      flags.seen = seen;
     }
   }
+  return changed;
 }
 
 void FolderCache::file(SummaryList summaries) {

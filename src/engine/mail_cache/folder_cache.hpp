@@ -21,8 +21,9 @@ struct FolderCache {
   std::uint32_t present = 0;
   std::map<Uid, MessageSummary> messages;
 
-  /// Drops the rows that the server no longer has, and updates the flags of the others.
-  void reconcile(const FlagSync& snapshot);
+  /// Drops the rows that the server no longer has, and updates the flags of the others. Tells whether anything
+  /// changed, since a folder that holds still need not be written again.
+  bool reconcile(const FlagSync& snapshot);
   /// A summary replaces the row of its UID.
   void file(SummaryList summaries);
   /// For messages that have left the folder.

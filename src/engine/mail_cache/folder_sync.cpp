@@ -41,10 +41,11 @@ Result<FolderSync::FolderRefresh> FolderSync::refresh_folder_index(const FolderK
 
   FolderRefresh refresh{.uid_validity = snapshot.uid_validity, .uids = {}};
   cache_.edit(key, [&](FolderCache& folder) {
-    folder.reconcile(snapshot);
+    const bool changed = folder.reconcile(snapshot);
     for (const Uid uid : std::views::reverse(newest)) {
       if (in_scope(uid) && !folder.messages.contains(uid)) refresh.uids.push_back(uid);
     }
+    return changed;
   });
   cache_.save_folder_cache(key, Save::Throttled);
   return refresh;

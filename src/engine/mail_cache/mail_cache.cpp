@@ -26,12 +26,11 @@ MailCache::DeferredSaves::~DeferredSaves() {
   cache_.save_folder_cache(key_, Save::Deferrable);
 }
 
-void MailCache::edit(const FolderKey& key, const std::function<void(FolderCache&)>& editor) {
+void MailCache::edit(const FolderKey& key, const std::function<bool(FolderCache&)>& editor) {
   const std::scoped_lock lock(cache_lock_);
   if (forgotten_accounts_.contains(key.account_id)) return;
   FolderCacheEntry& entry = load_folder_cache(key);
-  editor(entry.cache);
-  entry.dirty = true;
+  if (editor(entry.cache)) entry.dirty = true;
 }
 
 bool MailCache::file_summaries(const FolderKey& key, std::uint32_t uid_validity, SummaryList summaries) {

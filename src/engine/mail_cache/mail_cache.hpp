@@ -63,8 +63,9 @@ class MailCache {
     return reader(std::as_const(load_folder_cache(key).cache));
   }
 
-  /// Changes the folder's cache in memory. Does nothing for an account that was forgotten.
-  void edit(const FolderKey& key, const std::function<void(FolderCache&)>& editor);
+  /// Changes the folder's cache in memory, where `editor` tells whether it changed anything: only then is the file
+  /// written again. Does nothing for an account that was forgotten.
+  void edit(const FolderKey& key, const std::function<bool(FolderCache&)>& editor);
 
   /// False, and nothing is filed, when the folder was reset or forgotten while the summaries were on their way.
   bool file_summaries(const FolderKey& key, std::uint32_t uid_validity, SummaryList summaries);

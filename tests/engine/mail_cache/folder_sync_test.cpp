@@ -48,6 +48,24 @@ TEST_F(FolderSyncTest, ARefreshFollowsTheServer) {
   EXPECT_EQ(call("mail_cached").value()["complete"], true);
 }
 
+TEST_F(FolderSyncTest, ARefreshWritesTheCacheFileOnlyWhenTheFolderChanged) {
+  other.append("INBOX", numbered_messages(3));
+  refresh();
+  const auto files = std::filesystem::recursive_directory_iterator(program.data() / "mail-cache");
+  const auto file = std::ranges::find_if(files, [](const auto& entry) { return entry.path().extension() == ".json"; });
+  ASSERT_NE(file, std::filesystem::recursive_directory_iterator());
+  const std::filesystem::path path = file->path();
+
+  std::filesystem::remove(path);
+  refresh();
+  EXPECT_FALSE(std::filesystem::exists(path)) << "nothing had changed";
+  other.search("INBOX");
+  other.command("UID STORE 2 +FLAGS (\\Seen)");
+  refresh();
+  EXPECT_TRUE(std::filesystem::exists(path));
+  EXPECT_EQ(cached("seen"), (Json{false, true, false}));
+}
+
 TEST_F(FolderSyncTest, HistoryReportsProgressSetsNoFlagAndOutlivesTheServer) {
   other.append("INBOX", numbered_messages(450));
   EXPECT_EQ(history().value(), outcome(450, 0, false, 450, 450));

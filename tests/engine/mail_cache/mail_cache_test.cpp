@@ -22,6 +22,7 @@ class MailCacheTest : public testing::Test {
     cache.edit(key, [&](FolderCache& folder) {
       folder.uid_validity = 7;
       folder.present = present;
+      return true;
     });
   }
 
@@ -116,6 +117,37 @@ TEST(FolderCacheFile, IsReadTheSameWhateverItsSizeAndLayout) {
   for (const std::string& damaged :
        {unclosed, unclosed + ",]}", unclosed + "}}", unclosed + R"(,{"a)", R"({"messages":[],)" + members}) {
     EXPECT_EQ(parse_folder_cache(damaged).uid_validity, std::nullopt);
+  }
+}
+
+TEST(FolderCacheRefresh, TellsWhetherTheServerChangedAnything) {
+  const auto flags = [](bool seen) {
+    MessageFlags marks;
+    marks.seen = seen;
+    return marks;
+  };
+  const FlagSync still{.uid_validity = 7, .uids = {4, 5}, .flags = {{4, flags(false)}, {5, flags(true)}}};
+  const auto with = [&](const std::function<void(FlagSync&)>& change) {
+    FlagSync sync = still;
+    change(sync);
+    return sync;
+  };
+  const std::vector<std::pair<const char*, FlagSync>> changes{
+      {"a flag", with([&](FlagSync& sync) { sync.flags[4] = flags(true); })},
+      {"a keyword", with([&](FlagSync& sync) { sync.flags[5].keywords = {"Rouge"}; })},
+      {"a message gone", with([](FlagSync& sync) { sync.uids = {5}; })},
+      {"a message come", with([](FlagSync& sync) { sync.uids = {4, 5, 6}; })},
+      {"a new UIDVALIDITY", with([](FlagSync& sync) { sync.uid_validity = 8; })},
+      {"the unseen of a large folder", with([](FlagSync& sync) { sync.flags = {}, sync.unseen = UidList{5}; })},
+  };
+  FolderCache cache{.uid_validity = 7, .present = 2, .messages = {}};
+  cache.file({row(4), row(5)});
+  EXPECT_TRUE(cache.reconcile(still));
+  EXPECT_FALSE(cache.reconcile(still));
+  EXPECT_FALSE(cache.reconcile(with([](FlagSync& sync) { sync.flags = {}, sync.unseen = UidList{4}; })));
+  for (const auto& [change, sync] : changes) {
+    FolderCache changed = cache;
+    EXPECT_TRUE(changed.reconcile(sync)) << change;
   }
 }
 
