@@ -1,7 +1,7 @@
 import { availableParallelism, cpus, loadavg } from "node:os";
 import { calendarSync, oldSeries } from "./rows/calendars";
 import { keyPresses } from "./rows/keys";
-import { launch, memory } from "./rows/launch";
+import { archive, large, launch, memory, reading } from "./rows/launch";
 import { cachedFolder, history } from "./rows/mailCache";
 import { rules } from "./rows/rules";
 import { sanitizer } from "./rows/sanitizer";
@@ -16,6 +16,9 @@ const BENCHMARKS: Record<string, () => Promise<Figure[]>> = {
   series: oldSeries,
   launch,
   memory,
+  reading,
+  large,
+  archive,
   keys: keyPresses,
 };
 

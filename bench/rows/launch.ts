@@ -2,23 +2,33 @@ import { setTimeout as pause } from "node:timers/promises";
 import { isDeepStrictEqual } from "node:util";
 import { Background } from "../../tests/e2e/support/processes";
 import { EXECUTABLE, type World } from "../../tests/e2e/support/world";
-import { type Figure, medians } from "../support/figures";
+import { type Figure, median, medians } from "../support/figures";
 import { registerCachedAccount } from "../support/history";
 import { article } from "../support/html";
-import { fill } from "../support/messages";
+import { type Filling, fill } from "../support/messages";
 import { built, proportionalMemory, withWorld } from "../support/programs";
 import { type Area, Screen, showsText } from "../support/screen";
 
 const BARE_WINDOW = built("bench/bare-window");
+/** Another build, such as today's, against which a change is measured. */
+const REFERENCE_EXECUTABLE = process.env.VELMOR_REFERENCE_EXECUTABLE;
 const INBOX_SIZE = 1000;
+const LARGE_FOLDER_SIZE = 50_000;
 const ARTICLES_PER_MESSAGE = 20;
 /** What a launch leaves to finish in the background is over by then. */
 const SETTLING_MS = 3000;
+const newsletters = { html: (number: number) => article(number).repeat(ARTICLES_PER_MESSAGE) };
 
 /** Low in the list of messages, where neither the splash nor a notice writes. */
 const LOW_ROWS: Area = { x: 680, y: 860, width: 60, height: 80 };
 /** The first heading of the open message, which bears its number. */
 const MESSAGE_BODY: Area = { x: 1060, y: 660, width: 120, height: 50 };
+/** The count of the list's messages, above it on the right, where "Chargement…" stands while it is read. */
+const LIST_COUNT: Area = { x: 890, y: 196, width: 94, height: 20 };
+/** Far less than a folder takes to be read, and time enough for "Chargement…" to be drawn whole. */
+const LOADING_DRAWN_MS = 50;
+/** The account's archive, in the list of folders. */
+const ARCHIVE_FOLDER = { x: 440, y: 567 };
 
 /** A user with an inbox of newsletters, in front of an empty screen. */
 class Desk {
@@ -49,19 +59,40 @@ class Desk {
       await this.screen.waitUntil(MESSAGE_BODY, (pixels) => showsText(pixels) && !isDeepStrictEqual(pixels, before));
     }
   }
+
+  /** Clicks a folder, and gives the time until its list has been read again, when its count replaces "Chargement…". */
+  async openFolder({ x, y }: { x: number; y: number }): Promise<number> {
+    const counted = this.screen.read(LIST_COUNT);
+    const start = performance.now();
+    await this.screen.display.xdotool("mousemove", x, y, "click", 1);
+    await this.screen.waitUntil(LIST_COUNT, (pixels) => !isDeepStrictEqual(pixels, counted));
+    await pause(LOADING_DRAWN_MS);
+    const loading = this.screen.read(LIST_COUNT);
+    await this.screen.waitUntil(LIST_COUNT, (pixels) => !isDeepStrictEqual(pixels, loading));
+    return performance.now() - start;
+  }
 }
 
-function withDesk(use: (desk: Desk) => Promise<Figure[]>): Promise<Figure[]> {
+interface Mail {
+  inbox: number;
+  filling?: Filling;
+  /** Other folders, cached as the inbox is. */
+  others?: Record<string, number>;
+}
+
+function withDesk({ inbox, filling, others = {} }: Mail, use: (desk: Desk) => Promise<Figure[]>): Promise<Figure[]> {
   return withWorld(async (world) => {
-    await fill(world.servers.mailbox(), INBOX_SIZE, { html: (number) => article(number).repeat(ARTICLES_PER_MESSAGE) });
-    await registerCachedAccount(world, INBOX_SIZE);
+    const mailbox = world.servers.mailbox();
+    await fill(mailbox, inbox, filling);
+    for (const [folder, size] of Object.entries(others)) await fill(mailbox, size, { folder });
+    await registerCachedAccount(world, inbox, others);
     const screen = await Screen.start(world.profile.home);
     return use(new Desk(world, screen)).finally(() => screen.stop());
   });
 }
 
 export const launch = () =>
-  withDesk(async (desk) => {
+  withDesk({ inbox: INBOX_SIZE, filling: newsletters }, async (desk) => {
     const launching = (program: string) => () => desk.run(program, ({ milliseconds }) => milliseconds);
     const { bare, ours } = await medians(9, { bare: launching(BARE_WINDOW), ours: launching(EXECUTABLE) });
     const reference = { name: "a bare window, to first paint", measured: bare };
@@ -74,7 +105,7 @@ async function settledMemory({ pid }: { pid: number }): Promise<number> {
 }
 
 export const memory = () =>
-  withDesk(async (desk) => {
+  withDesk({ inbox: INBOX_SIZE, filling: newsletters }, async (desk) => {
     const { bare, inbox } = await medians(3, {
       bare: () => desk.run(BARE_WINDOW, settledMemory),
       inbox: () => desk.run(EXECUTABLE, settledMemory),
@@ -89,3 +120,83 @@ export const memory = () =>
       { work: "the same after opening 500 messages", unit: "MB", measured: afterReading, reference, limit: 1.6 },
     ];
   });
+
+const SHORT_READING = 50;
+const LONG_READING = 2000;
+const READING_ROUNDS = 2;
+
+export const reading = () =>
+  withDesk({ inbox: LONG_READING + 100, filling: newsletters }, async (desk) => {
+    const after: Record<"short" | "long", number[]> = { short: [], long: [] };
+    // The reference is the same launch, earlier in the reading. Two rounds, both counted: a round takes minutes, and
+    // what the system caches changes the time of a first one, not the memory.
+    for (let round = 0; round < READING_ROUNDS; round++) {
+      await desk.run(EXECUTABLE, async (launched) => {
+        await desk.readMessages(SHORT_READING);
+        after.short.push(await settledMemory(launched));
+        await desk.readMessages(LONG_READING - SHORT_READING);
+        after.long.push(await settledMemory(launched));
+        return 0;
+      });
+    }
+    return [
+      {
+        work: "memory of all processes after opening 2,000 messages",
+        unit: "MB",
+        measured: median(after.long),
+        reference: { name: "the same after opening 50", measured: median(after.short) },
+        limit: 1.15,
+      },
+    ];
+  });
+
+export const large = () =>
+  withDesk({ inbox: LARGE_FOLDER_SIZE }, async (desk) => {
+    const launching = (program: string) => () => desk.run(program, ({ milliseconds }) => milliseconds);
+    const times = await medians(9, { bare: launching(BARE_WINDOW), ours: launching(EXECUTABLE) });
+    const sizes = await medians(3, {
+      bare: () => desk.run(BARE_WINDOW, settledMemory),
+      ours: () => desk.run(EXECUTABLE, settledMemory),
+    });
+    return [
+      {
+        work: "launch to a drawn inbox of 50,000 messages",
+        unit: "ms",
+        measured: times.ours,
+        reference: { name: "a bare window, to first paint", measured: times.bare },
+        limit: 1.6,
+      },
+      {
+        work: "memory of all processes, with an inbox of 50,000 messages",
+        unit: "MB",
+        measured: sizes.ours,
+        reference: { name: "that bare window", measured: sizes.bare },
+        limit: 1.5,
+      },
+    ];
+  });
+
+export const archive = () => {
+  if (!REFERENCE_EXECUTABLE) {
+    console.error("archive: VELMOR_REFERENCE_EXECUTABLE names the build to compare with; the row is left out");
+    return Promise.resolve([]);
+  }
+  const reference = REFERENCE_EXECUTABLE;
+  return withDesk({ inbox: INBOX_SIZE, others: { Archive: LARGE_FOLDER_SIZE } }, async (desk) => {
+    const opening = (program: string) => () =>
+      desk.run(program, async () => {
+        await pause(SETTLING_MS);
+        return desk.openFolder(ARCHIVE_FOLDER);
+      });
+    const { before, ours } = await medians(9, { before: opening(reference), ours: opening(EXECUTABLE) });
+    return [
+      {
+        work: "opening again a folder of 50,000 messages, to the drawn list",
+        unit: "ms",
+        measured: ours,
+        reference: { name: "the build it was compared with", measured: before },
+        limit: 0.8,
+      },
+    ];
+  });
+};

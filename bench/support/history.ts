@@ -11,10 +11,15 @@ export async function downloadHistory(core: Core, size: number, folder = "INBOX"
   return milliseconds;
 }
 
-/** Gives the world's profile its account, with the whole inbox cached, as after earlier use. */
-export async function registerCachedAccount(world: World, inboxSize: number): Promise<void> {
+/** Gives the world's profile its account, with the whole inbox and these other folders cached, as after earlier use. */
+export async function registerCachedAccount(
+  world: World,
+  inboxSize: number,
+  others: Record<string, number> = {},
+): Promise<void> {
   const core = await Core.start(world);
   await downloadHistory(core, inboxSize);
+  for (const [folder, size] of Object.entries(others)) await downloadHistory(core, size, folder);
   await core.stop();
   await cp(core.dataFolder, world.profile.dataFolder, { recursive: true });
   await world.profile.storePassword(core.accountId, world.servers.password);
