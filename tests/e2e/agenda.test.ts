@@ -22,6 +22,12 @@ const app = appForSuite({
     await dav.createCalendar("shared-school", "Collège");
     await dav.putEvent("own", "choir", [...timed("Chorale", -21, 10), "RRULE:FREQ=WEEKLY;COUNT=10"]);
     await dav.putEvent("shared-school", "board", timed("Conseil", 0, 15));
+    // Beside the choir's 10:00, so that both take half a day's width.
+    await dav.putEvent("own", "science", [
+      "SUMMARY:Sciences 6e D",
+      `DTSTART:${day(0)}T100000`,
+      `DTEND:${day(0)}T113000`,
+    ]);
     await world.registerAccount();
   },
 });
@@ -36,6 +42,45 @@ async function save(): Promise<void> {
   await app.main.click(button("Enregistrer"));
   await app.main.waitUntilGone(field("Titre"));
 }
+
+/** How the titles of the week's blocks are laid out: each word's lines, and what is shown of each title. */
+function titleLayout(): Promise<{ title: string; shown: string; fits: boolean; wordLines: number[] }[]> {
+  return app.main.evaluate(`
+    const words = new Intl.Segmenter("fr", { granularity: "word" });
+    const blocks = document.querySelectorAll('[aria-label="Défilement des horaires"] button[title*=":"]');
+    return [...blocks].flatMap((block) => {
+      const element = block.firstElementChild, node = element.firstChild;
+      if (!node) return [];
+      const wordLines = [...words.segment(node.data)].filter((each) => each.isWordLike).map((each) => {
+        const range = document.createRange();
+        range.setStart(node, each.index);
+        range.setEnd(node, each.index + each.segment.length);
+        return new Set([...range.getClientRects()].map((rect) => Math.round(rect.top))).size;
+      });
+      const fits = element.scrollHeight <= element.clientHeight;
+      return [{ title: block.title.split(" · ")[1], shown: node.data, fits, wordLines }];
+    });`);
+}
+
+test("titles in half a day's width break between words, and end in an ellipsis, at every display size", async () => {
+  const { main } = app;
+  const check = async () => {
+    await main.click(button("Agenda"));
+    await main.find(button(/Sciences 6e D/));
+    const titles = await titleLayout();
+    expect(titles.map(({ title }) => title)).toEqual(expect.arrayContaining(["Chorale", "Sciences 6e D"]));
+    for (const { title, shown, fits, wordLines } of titles) {
+      expect({ title, wordLines, fits }).toEqual({ title, wordLines: wordLines.map(() => 1), fits: true });
+      if (shown !== title) expect(title.startsWith(`${shown.slice(0, -1)} `) && shown.endsWith("…")).toBe(true);
+    }
+  };
+  await check();
+  await main.click(button("Réglages"));
+  for (let step = 0; step < 3; step++) await main.click(button("Agrandir l’affichage"));
+  await check();
+  await main.click(button("Réglages"));
+  for (let step = 0; step < 3; step++) await main.click(button("Réduire l’affichage"));
+});
 
 test("an event is created, edited and deleted, and the server agrees", async () => {
   const { main } = app;

@@ -32,9 +32,22 @@ it("opens a message, and closes it back to its row", async () => {
   expect(await app.main.evaluate("return document.activeElement.innerText;")).toContain("Sortie au marais");
 });
 
-it("shows the week, and saves an event edited there", async () => {
+/** Whether the element is drawn whole, uncut and uncovered. */
+async function inSight(query: Query): Promise<boolean> {
+  return app.main.evaluate(
+    `const [element] = args, { left, top, right, bottom } = element.getBoundingClientRect();
+    const corners = [[left + 1, top + 1], [right - 1, top + 1], [left + 1, bottom - 1], [right - 1, bottom - 1]];
+    return element.scrollWidth <= element.clientWidth &&
+      corners.every(([x, y]) => element.contains(document.elementFromPoint(x, y)));`,
+    await app.main.find(query),
+  );
+}
+
+it("shows the week, and saves an event edited there, the editor leaving the panel's header in sight", async () => {
   await app.main.click(button("Conseil, 10:00 – 11:00"));
   await app.main.click(button("Modifier"));
+  expect(await inSight(text("Agenda", panel("Agenda")))).toBe(true);
+  expect(await inSight(text(/^\d+( \p{L}+)? – \d+ \p{L}+ \d{4}$/u, panel("Agenda")))).toBe(true);
   await app.main.fill(field("Titre"), "Conseil de classe");
   await app.main.click(button("Enregistrer"));
   await app.main.find(button("Conseil de classe, 10:00 – 11:00"));

@@ -8,6 +8,7 @@ export { type ShownEvent, shownEvents } from "./events/shownEvents";
 export { NO_WRITABLE_CALENDAR, useEventEditing } from "./events/useEventEditing";
 export { addDays, DAY_NAMES, dayKey, isoWeek, isWeekend, periodOf, weekDays, weekRangeLabel } from "./time/days";
 export { byStart, firstDay, lastDay } from "./time/occurrences";
+export { WordTitle } from "./grid/WordTitle";
 
 /** The class that turns an event's `colours` into the `--tint-…` variables of either scheme. */
 export const tinted = classes(tint.tinted);

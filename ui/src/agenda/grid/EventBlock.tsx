@@ -9,6 +9,7 @@ import type { Agenda } from "../view/useAgenda";
 import styles from "./EventBlock.module.css";
 import { EventButton } from "./EventButton";
 import { linesIn, slotBox } from "./geometry";
+import { WordTitle } from "./WordTitle";
 
 // The pixels that a block needs for its second and third lines.
 const HEIGHT_FOR_TIME = 36;
@@ -27,9 +28,7 @@ export function EventBlock({ agenda, placed }: { agenda: Agenda; placed: PlacedE
   const titleLines = clamp(lines - Number(showsTime), 1, compact ? 2 : 3);
   return (
     <EventButton agenda={agenda} event={event} className={classes(styles.block, compact && styles.compact)} style={box}>
-      <span className={styles.title} style={{ WebkitLineClamp: titleLines }}>
-        {event.title}
-      </span>
+      <WordTitle className={styles.title} text={event.title} lines={titleLines} />
       {showsTime && (
         <span className={styles.detail} style={{ WebkitLineClamp: Math.max(lines - titleLines, 1) }}>
           <span className={styles.moment}>

@@ -108,18 +108,21 @@ export function AgendaPanel({ arrangement }: PanelProps) {
       onOpenView={() => handOverTo("agenda", { day: focusDay })}
       onEscape={closeDetails}
     >
-      <div ref={body} className={styles.body}>
-        <Body week={week} onCreate={create} />
+      {/* The sheets cover the week, below the header and tools, which stay in sight. */}
+      <div className={styles.stage}>
+        <div ref={body} className={styles.body}>
+          <Body week={week} onCreate={create} />
+        </div>
+        {editing.form && <EventEditor className={styles.sheet} editing={editing} />}
+        {!editing.form && selected && (
+          <EventDetails
+            className={styles.sheet}
+            event={selected}
+            onClose={closeDetails}
+            onEdit={() => editing.edit(selected)}
+          />
+        )}
       </div>
-      {editing.form && <EventEditor className={styles.sheet} editing={editing} />}
-      {!editing.form && selected && (
-        <EventDetails
-          className={styles.sheet}
-          event={selected}
-          onClose={closeDetails}
-          onEdit={() => editing.edit(selected)}
-        />
-      )}
     </PanelFrame>
   );
 }

@@ -1,5 +1,5 @@
 import type { CSSProperties } from "react";
-import { DAY_NAMES, isWeekend, type ShownEvent, startTime, timeRange, tinted } from "../../agenda";
+import { DAY_NAMES, isWeekend, type ShownEvent, startTime, timeRange, tinted, WordTitle } from "../../agenda";
 import { classes } from "../../kit";
 import { moveAmongRows } from "../frame/rowFocus";
 import { agendaMemory } from "../memory";
@@ -26,7 +26,7 @@ function EventButton({ week, event, place }: EventButtonProps) {
       onClick={() => agendaMemory.change({ eventId: event.id })}
     >
       {!place && <span className={styles.time}>{startTime(event)}</span>}
-      <span className={styles.title}>{event.title}</span>
+      <WordTitle className={styles.title} text={event.title} lines={3} />
     </button>
   );
 }
