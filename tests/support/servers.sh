@@ -12,6 +12,8 @@
 #   --any-recipient   accept mail for addresses that have no account
 #   --xandikos        serve DAV with Xandikos, for the first user only, behind dav_proxy.py's TLS and Basic
 #                     authentication; the proxy logs each request in DIR/dav-requests.log
+#   --shared-layout   the users' folders under "INBOX." with the separator ".", other users' folders under "user.",
+#                     and a public folder Spam at the top
 #
 # DIR must be short, for it holds sockets. Under root the servers run as "nobody", who must be able to reach it.
 # shellcheck disable=SC2034  # The templates read the upper-case variables.
@@ -28,7 +30,7 @@ die() {
 
 read_options() {
   owner='' only='' users=(alice@test.invalid bob@test.invalid)
-  MAIL_LOCATION='maildir:~/Maildir' SEPARATOR=/ ANY_RECIPIENT='' dav_server=radicale
+  MAIL_LOCATION='maildir:~/Maildir' SEPARATOR=/ ANY_RECIPIENT='' dav_server=radicale layout=flat
   while (($#)); do
     case $1 in
       --owner) owner=$2 && shift ;;
@@ -38,6 +40,7 @@ read_options() {
       --separator) SEPARATOR=$2 && shift ;;
       --any-recipient) ANY_RECIPIENT=allow_all_users=yes ;;
       --xandikos) dav_server=xandikos ;;
+      --shared-layout) layout=shared SEPARATOR=. ;;
       *) die "unknown option $1" ;;
     esac
     shift
@@ -90,11 +93,21 @@ write_configuration() {
   printf "%s:$password\n" "${users[@]}" >htpasswd
   printf "%s:{PLAIN}$password\n" "${users[@]}" >passwd
   INSTANCE=full TLS_PORT=$IMAP_TLS_PORT STARTTLS_PORT=$IMAP_STARTTLS_PORT \
-    render dovecot.conf dovecot-full.conf >full.conf
+    render dovecot.conf "dovecot-layout-$layout.conf" dovecot-full.conf >full.conf
   INSTANCE=basic TLS_PORT=$IMAP_BASIC_TLS_PORT STARTTLS_PORT=$IMAP_BASIC_STARTTLS_PORT \
-    render dovecot.conf dovecot-basic.conf >basic.conf
+    render dovecot.conf "dovecot-layout-$layout.conf" dovecot-basic.conf >basic.conf
+  [[ $layout != shared ]] || make_public_folders
   render radicale.conf >dav.conf
   cp "$templates/radicale-rights.conf" "$templates/relay.py" "$templates/dav_proxy.py" .
+}
+
+# Maildir++ keeps a folder in a directory named for it after a dot; the ACL file lets every user list, read and file.
+make_public_folders() {
+  local instance
+  for instance in full basic; do
+    mkdir -p "$instance/public/.Spam/"{cur,new,tmp}
+    echo 'anyone lrwstipe' >"$instance/public/.Spam/dovecot-acl"
+  done
 }
 
 # Starts a process as the leader of its own group, which is what stop ends.

@@ -12,6 +12,9 @@ export type Users = readonly [string, string];
 /** Maildir is easy to look into; mdbox stays quick with large folders. */
 export type MailStorage = "maildir" | "mdbox";
 
+/** Where the folders live: side by side at the top, or the user's under "INBOX." beside other users' and shared ones. */
+export type FolderLayout = "flat" | "shared";
+
 export interface SentMessage {
   recipients: string[];
   /** As it came over the wire. */
@@ -27,12 +30,14 @@ export class Servers {
     private readonly folder: string,
     readonly users: Users,
     private readonly storage: MailStorage,
+    private readonly layout: FolderLayout = "flat",
   ) {}
 
   /** After a stop, they come back on the same ports with the same data. */
   async start(): Promise<void> {
     const options = ["--owner", `${process.pid}`, "--users", this.users.join(" "), "--any-recipient"];
     if (this.storage === "mdbox") options.push("--mdbox");
+    if (this.layout === "shared") options.push("--shared-layout");
     const lines = (await run([SCRIPT, "start", this.folder, ...options])).trim().split("\n");
     this.settings = new Map(lines.map((line) => line.split("=") as [string, string]));
     this.ca = await readFile(this.setting("CA_FILE"), "utf8");
