@@ -29,6 +29,8 @@ Step logs_in(const std::string& password) {
   return plays({starts_tls(), says("* OK ready"), answers(fmt::format(R"(LOGIN "alice" "{}")", password))});
 }
 
+Step names_namespaces() { return answers("NAMESPACE", {R"(* NAMESPACE (("" "/")) NIL NIL)"}); }
+
 Step examines(const std::string& folder, int exists) {
   return answers(fmt::format(R"(EXAMINE "{}")", folder), {fmt::format("* {} EXISTS", exists), "* OK [UIDVALIDITY 7]"});
 }

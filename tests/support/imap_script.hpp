@@ -16,6 +16,8 @@ Step refuses(std::string command, const std::string& reason);
 
 /// TLS, the greeting, and the login of `scripted_account`.
 Step logs_in(const std::string& password = "secret");
+/// Answers NAMESPACE with one personal namespace "", as the first folder listing of each session asks.
+Step names_namespaces();
 /// Answers the EXAMINE of a folder whose UIDVALIDITY is 7.
 Step examines(const std::string& folder, int exists = 1);
 

@@ -13,8 +13,10 @@ Result<FolderList> imap_list_folders(ImapSession& session) {
                          .delimiter = std::optional<std::string>(response.delimiter),
                          .name = std::string(response.name)});
   };
-  VELMOR_CHECK(or_engine_error(with_imap_timeout(session).run(R"(LIST "" *)", {}, imap::on<imap::ListResponse>(keep))));
-  return build_folder_list(mailboxes);
+  const auto step = with_imap_timeout(session);
+  VELMOR_TRY(const auto namespaces, or_engine_error(step.namespaces()));
+  VELMOR_CHECK(or_engine_error(step.run(R"(LIST "" *)", {}, imap::on<imap::ListResponse>(keep))));
+  return build_folder_list(mailboxes, namespaces);
 }
 
 Result<FolderList> list_folders(SessionPool& pool, std::string_view account_id) {

@@ -8,7 +8,7 @@
 
 namespace velmor {
 
-/// One step, which leaves the selected folder as it is.
+/// One step, which leaves the selected folder as it is. The namespaces are asked on the session's first listing.
 Result<FolderList> imap_list_folders(ImapSession& session);
 
 /// Asks the server every time.

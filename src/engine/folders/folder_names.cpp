@@ -61,6 +61,8 @@ Result<std::string> validate_folder_name(std::string_view name, std::string_view
 }
 
 std::string folder_delimiter(const FolderList& folders) {
+  const auto& own = personal_namespace(folders.namespaces).delimiter;
+  if (folders.namespaces.announced && own && !own->empty()) return *own;
   const auto first = std::ranges::find_if(folders, [](const auto& folder) { return !own_delimiter(folder).empty(); });
   return first == folders.end() ? "/" : own_delimiter(*first);
 }
@@ -77,6 +79,7 @@ Result<std::string> import_folder_path(const FolderList& folders, std::span<cons
     VELMOR_CHECK(check_free_of_delimiter(segment, delimiter));
     encoded.push_back(encode_modified_utf7(trim(segment)));
   }
+  if (folders.namespaces.announced) return personal_namespace(folders.namespaces).prefix + join(encoded, delimiter);
   const auto inbox_prefix = "INBOX" + delimiter;
   return (keeps_folders_below(folders, inbox_prefix) ? inbox_prefix : "") + join(encoded, delimiter);
 }

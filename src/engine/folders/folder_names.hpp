@@ -17,12 +17,13 @@ bool are_valid_folder_segments(std::span<const std::string> segments);
 /// The trimmed name, or the reason why it cannot name a folder.
 Result<std::string> validate_folder_name(std::string_view name, std::string_view delimiter);
 
-/// The account's delimiter: the first that a folder has, else "/".
+/// The account's delimiter: that of the personal namespace, else the first that a folder has, else "/".
 std::string folder_delimiter(const FolderList& folders);
 /// The folder's own delimiter, else the account's.
 std::string folder_delimiter(const FolderList& folders, const MailFolder& folder);
 
-/// The path of a new folder, from its levels. It lies below INBOX on a server that keeps every folder there.
+/// The path of a new folder, from its levels, under the prefix of the personal namespace. A server that does not name
+/// its namespaces gets one below INBOX when it keeps every folder there.
 Result<std::string> import_folder_path(const FolderList& folders, std::span<const std::string> segments);
 /// The path of a new folder; a null parent stands for the top level.
 Result<std::string> child_folder_path(const FolderList& folders, const MailFolder* parent, const std::string& name);

@@ -58,8 +58,21 @@ void give_role(MailFolder& folder, std::optional<FolderRole> role) {
   if (const auto label = role ? folder_role_label(*role) : std::nullopt) folder.label = *label;
 }
 
-MailFolder folder_of(const ListedMailbox& mailbox, RoleSource source) {
-  const auto segments = split_folder_path(mailbox.name, mailbox.delimiter);
+/// The path as it is shown: without the prefix of the personal namespace that holds it.
+std::string_view shown_path(const FolderNamespaces& namespaces, std::string_view path) {
+  const auto index = namespace_index(namespaces, path);
+  if (!index || is_inbox(path)) return path;
+  const Namespace& space = namespaces.namespaces[*index];
+  if (space.kind != NamespaceKind::Personal || !path.starts_with(space.prefix)) return path;
+  return path.substr(space.prefix.size());
+}
+
+std::vector<std::string_view> shown_segments(const FolderNamespaces& namespaces, const MailFolder& folder) {
+  return split_folder_path(shown_path(namespaces, folder.path), folder.delimiter);
+}
+
+MailFolder folder_of(const ListedMailbox& mailbox, const FolderNamespaces& namespaces, RoleSource source) {
+  const auto segments = split_folder_path(shown_path(namespaces, mailbox.name), mailbox.delimiter);
   const auto is_noselect = [](std::string_view attribute) { return equals_ignoring_case(attribute, "\\Noselect"); };
   MailFolder folder{.path = mailbox.name,
                     .label = repair_utf8(decode_modified_utf7(segments.back())),
@@ -67,11 +80,12 @@ MailFolder folder_of(const ListedMailbox& mailbox, RoleSource source) {
                     .role = std::nullopt,
                     .selectable = std::ranges::none_of(mailbox.attributes, is_noselect),
                     .depth = segments.size() - 1};
+  const bool own = is_personal(namespaces, folder.path);
   if (is_inbox(folder.path)) {
     give_role(folder, Inbox);
-  } else if (source == RoleSource::SpecialUse) {
+  } else if (own && source == RoleSource::SpecialUse) {
     give_role(folder, role_from_special_use(mailbox));
-  } else if (folder.depth == 0) {
+  } else if (own && folder.depth == 0) {
     give_role(folder, role_from_folder_name(folder.label));
   }
   return folder;
@@ -81,14 +95,13 @@ bool has_role(const FolderList& folders, FolderRole role) {
   return std::ranges::any_of(folders, [&](const MailFolder& folder) { return folder.role == role; });
 }
 
-/// The shallowest folder with a fitting name takes the role.
+/// The first of the user's own folders directly under the personal prefix whose name fits takes the role.
 void fill_role_by_name(FolderList& folders, FolderRole role) {
-  MailFolder* chosen = nullptr;
   for (MailFolder& folder : folders) {
-    if (folder.role || !folder.selectable || (chosen != nullptr && chosen->depth <= folder.depth)) continue;
-    if (role_from_folder_name(folder.label) == role) chosen = &folder;
+    if (folder.role || !folder.selectable || folder.depth != 0 || !is_personal(folders.namespaces, folder.path))
+      continue;
+    if (role_from_folder_name(folder.label) == role) return give_role(folder, role);
   }
-  if (chosen != nullptr) give_role(*chosen, role);
 }
 
 /// Servers that sort mail by labels have no archive: there, archiving is leaving a message in the folder of all mail.
@@ -102,12 +115,57 @@ std::size_t folder_role_rank(std::optional<FolderRole> role) {
   return std::min(role ? static_cast<std::size_t>(*role) : kRoleLabels.size(), kRoleLabels.size());
 }
 
+/// The user's own folders, then those of each other namespace in the server's order, then those of none.
+std::size_t namespace_group(const FolderNamespaces& namespaces, std::string_view path) {
+  const auto index = namespace_index(namespaces, path);
+  if (!index) return namespaces.namespaces.size() + 1;
+  return namespaces.namespaces[*index].kind == NamespaceKind::Personal ? 0 : *index + 1;
+}
+
+/// Sorting by these keys puts each folder after its parent, and siblings by role, then by name.
+struct TreeKey {
+  std::size_t group = 0;
+  std::vector<std::pair<std::size_t, std::string>> levels;
+
+  auto operator<=>(const TreeKey&) const = default;
+};
+
+/// The folder and each of its ancestors, listed or not, as the paths of the levels that are shown.
+std::vector<std::string_view> levels_of(const FolderNamespaces& namespaces, const MailFolder& folder) {
+  std::vector<std::string_view> levels;
+  const std::string_view path = folder.path;
+  for (const std::string_view segment : shown_segments(namespaces, folder)) {
+    levels.push_back(path.substr(0, static_cast<std::size_t>(segment.data() + segment.size() - path.data())));
+  }
+  return levels;
+}
+
 FolderList sorted_for_display(FolderList folders) {
-  std::multimap<std::pair<std::size_t, std::string>, MailFolder*> order;
-  for (MailFolder& folder : folders)
-    order.emplace(std::pair(folder_role_rank(folder.role), to_lower(folder.path)), &folder);
+  // A level ranks as the best role at or below it, so that a parent of role folders, such as [Gmail], comes first.
+  std::map<std::string_view, std::size_t> ranks;
+  for (const MailFolder& folder : folders) {
+    for (const std::string_view level : levels_of(folders.namespaces, folder)) {
+      const auto [entry, added] = ranks.emplace(level, folder_role_rank(folder.role));
+      if (!added) entry->second = std::min(entry->second, folder_role_rank(folder.role));
+    }
+  }
+
+  std::vector<std::pair<TreeKey, std::size_t>> order;
+  for (std::size_t index = 0; index < folders.size(); ++index) {
+    const MailFolder& folder = folders[index];
+    TreeKey key{.group = namespace_group(folders.namespaces, folder.path), .levels = {}};
+    const auto levels = levels_of(folders.namespaces, folder);
+    const auto segments = shown_segments(folders.namespaces, folder);
+    for (std::size_t level = 0; level < levels.size(); ++level) {
+      key.levels.emplace_back(ranks.at(levels[level]), to_lower(segments[level]));
+    }
+    order.emplace_back(std::move(key), index);
+  }
+  std::ranges::stable_sort(order, {}, &std::pair<TreeKey, std::size_t>::first);
+
   FolderList sorted;
-  for (const auto& [key, folder] : order) sorted.push_back(std::move(*folder));
+  sorted.namespaces = folders.namespaces;
+  for (const auto& [key, index] : order) sorted.push_back(std::move(folders[index]));
   return sorted;
 }
 
@@ -119,11 +177,19 @@ const MailFolder* first_selectable(const FolderList& folders, auto wanted) {
 
 }  // namespace
 
-FolderList build_folder_list(const std::vector<ListedMailbox>& mailboxes) {
-  const auto has_special_use = [](const ListedMailbox& mailbox) { return role_from_special_use(mailbox).has_value(); };
-  const auto source = std::ranges::any_of(mailboxes, has_special_use) ? RoleSource::SpecialUse : RoleSource::Names;
+FolderList build_folder_list(const std::vector<ListedMailbox>& mailboxes, const Namespaces& namespaces) {
+  const auto listed_delimiter = [&]() -> std::optional<std::string> {
+    const auto first =
+        std::ranges::find_if(mailboxes, [](const auto& mailbox) { return mailbox.delimiter.has_value(); });
+    return first == mailboxes.end() ? std::nullopt : first->delimiter;
+  };
   FolderList folders;
-  for (const ListedMailbox& mailbox : mailboxes) folders.push_back(folder_of(mailbox, source));
+  folders.namespaces = folder_namespaces(namespaces, listed_delimiter());
+  const auto own_special_use = [&](const ListedMailbox& mailbox) {
+    return is_personal(folders.namespaces, mailbox.name) && role_from_special_use(mailbox).has_value();
+  };
+  const auto source = std::ranges::any_of(mailboxes, own_special_use) ? RoleSource::SpecialUse : RoleSource::Names;
+  for (const ListedMailbox& mailbox : mailboxes) folders.push_back(folder_of(mailbox, folders.namespaces, source));
   for (const FolderRole role : {Drafts, Sent, Archive, Junk, Trash}) {
     if (!has_role(folders, role)) fill_role_by_name(folders, role);
   }

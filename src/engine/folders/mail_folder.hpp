@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/json.hpp"
+#include "engine/folders/folder_namespaces.hpp"
 
 namespace velmor {
 
@@ -25,6 +26,8 @@ struct MailFolder {
   std::optional<std::string> delimiter;
   std::optional<FolderRole> role;
   bool selectable = true;
+  /// The level at which the folder is shown: the personal namespace's prefix is no level of its own, so INBOX.Sent is
+  /// at the top beside INBOX.
   std::size_t depth = 0;
 
   bool operator==(const MailFolder&) const = default;
@@ -39,7 +42,12 @@ struct MailFolder {
   }
 };
 
-using FolderList = std::vector<MailFolder>;
+/// The folders in the order in which they are shown, and the namespaces of the server that listed them.
+struct FolderList : std::vector<MailFolder> {
+  using std::vector<MailFolder>::vector;
+
+  FolderNamespaces namespaces;
+};
 
 /// One LIST response.
 struct ListedMailbox {
@@ -48,9 +56,12 @@ struct ListedMailbox {
   std::string name;
 };
 
-/// Gives the mailboxes their roles, from their special-use attributes (RFC 6154) or else their names, and their labels.
-/// The folders with a role come first, then the others by path.
-FolderList build_folder_list(const std::vector<ListedMailbox>& mailboxes);
+/// Gives the mailboxes their roles and their labels, and puts them in the order of a tree. Only the user's own folders
+/// take roles: from their special-use attributes (RFC 6154), or else from the names of those directly under the
+/// personal namespace's prefix, since a shared Spam or another user's Archives must never receive the user's mail.
+/// Each folder comes right after its parent, the folders with a role first among their siblings; other users' and
+/// shared folders follow the user's own.
+FolderList build_folder_list(const std::vector<ListedMailbox>& mailboxes, const Namespaces& namespaces = {});
 
 /// The French name of a role; none for `All` and `Flagged`.
 std::optional<std::string_view> folder_role_label(FolderRole role);

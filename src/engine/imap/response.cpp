@@ -68,6 +68,29 @@ ListResponse read_list(Tokens& tokens) {
   return response;
 }
 
+/// NIL, or a list of (prefix delimiter extension...), each extension being a name and a list of values.
+std::vector<NamespaceEntry> read_namespaces(Tokens& tokens) {
+  std::vector<NamespaceEntry> entries;
+  if (tokens.accept_nil()) return entries;
+  tokens.expect('(');
+  while (tokens.in_list()) {
+    tokens.expect('(');
+    NamespaceEntry& entry = entries.emplace_back();
+    entry.prefix = tokens.astring();
+    entry.delimiter = tokens.nstring();
+    while (tokens.in_list()) tokens.skip_value();
+  }
+  return entries;
+}
+
+NamespaceResponse read_namespace(Tokens& tokens) {
+  NamespaceResponse response;
+  response.personal = read_namespaces(tokens);
+  response.other_users = read_namespaces(tokens);
+  response.shared = read_namespaces(tokens);
+  return response;
+}
+
 MailboxStatusResponse read_mailbox_status(Tokens& tokens) {
   MailboxStatusResponse response;
   response.name = tokens.astring();
@@ -130,6 +153,7 @@ Response read_untagged(Tokens& tokens) {
   if (equals_ignoring_case(word, "SEARCH")) return read_search(tokens);
   if (equals_ignoring_case(word, "LIST")) return read_list(tokens);
   if (equals_ignoring_case(word, "STATUS")) return read_mailbox_status(tokens);
+  if (equals_ignoring_case(word, "NAMESPACE")) return read_namespace(tokens);
   return OtherResponse{};
 }
 

@@ -62,6 +62,19 @@ struct MailboxStatusResponse {
   MailboxCounts counts;
 };
 
+/// One namespace of a NAMESPACE response (RFC 2342): where its folders begin, and how their levels are separated.
+struct NamespaceEntry {
+  std::string_view prefix;
+  std::optional<std::string_view> delimiter;
+};
+
+/// The user's own namespaces, other users', and the shared ones, each in the server's order.
+struct NamespaceResponse {
+  std::vector<NamespaceEntry> personal;
+  std::vector<NamespaceEntry> other_users;
+  std::vector<NamespaceEntry> shared;
+};
+
 /// Of a repeated item the first counts, but flags add up.
 struct FetchResponse {
   std::optional<Uid> uid;
@@ -81,7 +94,7 @@ struct FetchResponse {
 struct OtherResponse {};
 
 using Response = std::variant<OtherResponse, StatusResponse, ContinuationRequest, CapabilityResponse, ExistsResponse,
-                              SearchResponse, ListResponse, MailboxStatusResponse, FetchResponse>;
+                              SearchResponse, ListResponse, MailboxStatusResponse, FetchResponse, NamespaceResponse>;
 
 /// Makes a handler of all responses from a handler of one kind.
 template <typename Kind, typename Handler>

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/imap/imap_error.hpp"
+#include "engine/imap/namespaces.hpp"
 #include "engine/imap/response.hpp"
 #include "engine/imap/response_parser.hpp"
 #include "net/stream.hpp"
@@ -63,6 +64,10 @@ class ImapSession {
   /// The next response, which lives until the next read. None when the deadline came first, which breaks nothing.
   ImapResult<std::optional<imap::Response>> listen(net::Deadline deadline);
 
+  /// What the server said of its namespaces, once per connection, since they do not change while it lasts. None until
+  /// it has been asked.
+  std::optional<Namespaces>& known_namespaces() { return namespaces_; }
+
  private:
   enum class Awaited { Completion, Continuation };
 
@@ -75,6 +80,7 @@ class ImapSession {
   std::uint64_t commands_sent_ = 0;
   std::string tag_;
   bool broken_ = false;
+  std::optional<Namespaces> namespaces_;
 };
 
 }  // namespace velmor

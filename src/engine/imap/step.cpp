@@ -48,6 +48,29 @@ ImapResult<Capabilities> ImapStep::capability() const {
   return capabilities;
 }
 
+ImapResult<Namespaces> ImapStep::namespaces() const {
+  auto& known = session_.known_namespaces();
+  if (known) return *known;
+  Namespaces namespaces;
+  const auto keep = [&](const imap::NamespaceResponse& response) {
+    namespaces.clear();
+    const auto add = [&](NamespaceKind kind, const std::vector<imap::NamespaceEntry>& entries) {
+      for (const auto& entry : entries) {
+        namespaces.push_back({kind, std::string(entry.prefix),
+                              entry.delimiter ? std::optional<std::string>(*entry.delimiter) : std::nullopt});
+      }
+    };
+    add(NamespaceKind::Personal, response.personal);
+    add(NamespaceKind::OtherUsers, response.other_users);
+    add(NamespaceKind::Shared, response.shared);
+  };
+  const auto asked = run("NAMESPACE", {}, imap::on<imap::NamespaceResponse>(keep));
+  if (!asked && !std::holds_alternative<ImapRefusal>(asked.error())) return fail(asked.error());
+  if (!asked) namespaces.clear();
+  known = namespaces;
+  return namespaces;
+}
+
 ImapResult<SelectedFolder> ImapStep::open(std::string_view command, std::string_view path) const {
   SelectedFolder folder;
   const auto learn = [&](const imap::Response& response) {

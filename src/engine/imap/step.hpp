@@ -43,6 +43,8 @@ class ImapStep {
                    const ImapSession::ResponseHandler& handler = {}) const;
 
   ImapResult<Capabilities> capability() const;
+  /// Asks the server on the session's first call only. A server without NAMESPACE refuses it, which gives none.
+  ImapResult<Namespaces> namespaces() const;
   ImapResult<SelectedFolder> select(std::string_view path) const { return open("SELECT", path); }
   ImapResult<SelectedFolder> examine(std::string_view path) const { return open("EXAMINE", path); }
   ImapResult<imap::MailboxCounts> inbox_status() const;

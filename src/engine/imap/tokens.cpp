@@ -60,6 +60,14 @@ std::uint32_t Tokens::number() {
   return value.value_or(0);
 }
 
+bool Tokens::accept_nil() {
+  skip_spaces();
+  const auto size = end_of_atom(unread(), 0);
+  if (!equals_ignoring_case(unread().substr(0, size), "NIL")) return false;
+  take(size);
+  return true;
+}
+
 std::string_view Tokens::astring() {
   if (!at_string()) return atom();
   return accept('"') ? quoted() : literal();

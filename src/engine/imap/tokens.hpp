@@ -20,6 +20,8 @@ class Tokens {
 
   /// Takes the character if it comes next.
   bool accept(char expected);
+  /// Takes NIL if it comes next.
+  bool accept_nil();
   void expect(char expected);
   /// Whether the open list holds another value. Takes the closing parenthesis when it does not.
   bool in_list();

@@ -53,8 +53,10 @@ FolderSegments fold_segments(FolderSegments segments) {
 
 const MailFolder* find_folder_by_segments(const FolderList& folders, const FolderSegments& wanted) {
   const FolderSegments folded = fold_segments(wanted);
+  // A shared folder of the same name is no match: the rule would file the user's mail where others read it.
   const auto found = std::ranges::find_if(folders, [&](const MailFolder& folder) {
-    return folder.selectable && fold_segments(folder_path_segments(folder.path, folder.delimiter)) == folded;
+    return folder.selectable && is_personal(folders.namespaces, folder.path) &&
+           fold_segments(folder_path_segments(folder.path, folder.delimiter)) == folded;
   });
   return found == folders.end() ? nullptr : &*found;
 }

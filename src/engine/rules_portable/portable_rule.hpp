@@ -61,7 +61,7 @@ std::string segments_label(const FolderSegments& segments);
 /// The form in which two destinations are compared. Never joined: a name may hold another server's delimiter.
 FolderSegments fold_segments(FolderSegments segments);
 
-/// The first selectable folder with these segments in any letter case, or null.
+/// The first of the user's own selectable folders with these segments in any letter case, or null.
 const MailFolder* find_folder_by_segments(const FolderList& folders, const FolderSegments& wanted);
 
 void note_delimiters(FolderDelimiters& delimiters, const FolderList& folders);

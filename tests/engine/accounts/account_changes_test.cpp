@@ -30,7 +30,7 @@ Step tests_login(const std::string& password = "secret") {
   return plays({logs_in(password), answers("LOGOUT"), hears_nothing_more()});
 }
 
-Step lists() { return answers(R"(LIST "" *)"); }
+Step lists() { return plays({names_namespaces(), answers(R"(LIST "" *)")}); }
 
 /// A step that tells the test where the script is, and one that waits for the test.
 Step signals(std::latch& latch) {

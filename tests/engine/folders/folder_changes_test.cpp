@@ -83,6 +83,7 @@ TEST_F(FolderChanges, AccessIsTheServersUnlessTheAccountIsInConsultation) {
 
 TEST(FolderDetails, BlockAFolderThatTheServerOpensReadOnly) {
   ScriptedServer server{logs_in(),
+                        names_namespaces(),
                         answers(R"(LIST "" *)", {"* LIST () NIL B"}),
                         answers("NOOP"),
                         examines("B"),
@@ -95,7 +96,7 @@ TEST(FolderDetails, BlockAFolderThatTheServerOpensReadOnly) {
 }
 
 TEST(MailFolders, RepairsANameThatIsNotUtf8) {
-  ScriptedServer server{logs_in(), answers(R"(LIST "" *)", {"* LIST () NIL \"A\xFF\""})};
+  ScriptedServer server{logs_in(), names_namespaces(), answers(R"(LIST "" *)", {"* LIST () NIL \"A\xFF\""})};
   TestProgram program;
   const Json folder = program.ok("mail_folders", {{"accountId", program.seed_account(scripted_account(server))}})[0];
   EXPECT_EQ(folder["path"], "A\uFFFD");

@@ -15,20 +15,28 @@ using testing::HasSubstr;
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
 /// Each mailbox is its name, then its attributes, separated by bars.
-FolderList folders_of(const std::vector<std::string>& mailboxes, const std::optional<std::string>& delimiter = "/") {
+FolderList folders_of(const std::vector<std::string>& mailboxes, const std::optional<std::string>& delimiter = "/",
+                      const Namespaces& namespaces = {}) {
   std::vector<ListedMailbox> listed;
   for (const std::string& mailbox : mailboxes) {
     const auto words = split(mailbox, "|");
     listed.push_back({{words.begin() + 1, words.end()}, delimiter, std::string(words.front())});
   }
-  return build_folder_list(listed);
+  return build_folder_list(listed, namespaces);
 }
 
-std::vector<std::string> roles_of(const std::vector<std::string>& mailboxes) {
+/// The user's folders under INBOX., other users' under user., and shared ones at the top.
+const Namespaces kSharedLayout{{NamespaceKind::Personal, "INBOX.", "."},
+                               {NamespaceKind::OtherUsers, "user.", "."},
+                               {NamespaceKind::Shared, "", "."}};
+
+std::vector<std::string> roles_of(const std::vector<std::string>& mailboxes,
+                                  const std::optional<std::string>& delimiter = "/",
+                                  const Namespaces& namespaces = {}) {
   std::vector<std::string> lines;
-  for (const MailFolder& folder : folders_of(mailboxes)) {
-    lines.push_back(
-        fmt::format("{} {} {}", folder.path, folder.role ? json::name_of(*folder.role) : "-", folder.label));
+  for (const MailFolder& folder : folders_of(mailboxes, delimiter, namespaces)) {
+    lines.push_back(fmt::format("{}{} {} {}", std::string(folder.depth, '>'), folder.path,
+                                folder.role ? json::name_of(*folder.role) : "-", folder.label));
   }
   return lines;
 }
@@ -49,19 +57,37 @@ TEST(Utf7, EncodesAndDecodes) {
 }
 
 TEST(FolderList, FindsRolesByNameWhenTheServerGivesNone) {
-  EXPECT_THAT(roles_of({"Trash", "amis", "Corbeille", "A/B/Drafts", "A/Brouillons", "B/Drafts",
-                        "&AMk-L&AMk-MENTS ENVOY&AMk-S", "inbox", "A/Spam|\\NoSelect", "&AMk-t&AOk-", "Z/"}),
-              ElementsAre("inbox inbox Réception", "A/Brouillons drafts Brouillons",
-                          "&AMk-L&AMk-MENTS ENVOY&AMk-S sent Envoyés", "Corbeille trash Corbeille",
-                          "Trash trash Corbeille", "&AMk-t&AOk- - Été", "A/B/Drafts - Drafts", "A/Spam - Spam",
-                          "amis - amis", "B/Drafts - Drafts", "Z/ - "));
+  EXPECT_THAT(
+      roles_of({"Trash", "amis", "Corbeille", "A/B/Drafts", "A/Brouillons", "B/Drafts", "&AMk-L&AMk-MENTS ENVOY&AMk-S",
+                "inbox", "A/Spam|\\NoSelect", "&AMk-t&AOk-", "Z/", "A-B"}),
+      ElementsAre("inbox inbox Réception", "&AMk-L&AMk-MENTS ENVOY&AMk-S sent Envoyés", "Corbeille trash Corbeille",
+                  "Trash trash Corbeille", "&AMk-t&AOk- - Été", ">>A/B/Drafts - Drafts", ">A/Brouillons - Brouillons",
+                  ">A/Spam - Spam", "A-B - A-B", "amis - amis", ">B/Drafts - Drafts", ">Z/ - "));
 }
 
 TEST(FolderList, PrefersSpecialUseAttributes) {
   EXPECT_THAT(roles_of({"Sent", "X/Out|\\sent", "Bin|\\HasNoChildren|\\Junk|\\Trash", "Trash", "Tous|\\All",
                         "Etoiles|\\Flagged"}),
-              ElementsAre("X/Out sent Envoyés", "Tous archive Tous", "Bin junk Indésirables", "Trash trash Corbeille",
+              ElementsAre(">X/Out sent Envoyés", "Tous archive Tous", "Bin junk Indésirables", "Trash trash Corbeille",
                           "Etoiles flagged Etoiles", "Sent - Sent"));
+}
+
+// A shared Spam or another user's Archives taking a role would file the user's private mail where others read it.
+TEST(FolderList, GivesRolesOnlyToTheUsersOwnFoldersAndShowsThemAsATree) {
+  EXPECT_THAT(
+      roles_of({"Spam|\\Junk", "Annonces", "user|\\Noselect", "user.bob|\\Noselect", "user.bob.Archives",
+                "user.bob.Partage", "INBOX", "INBOX.Vieux", "INBOX.Archive.2023", "INBOX.Archive", "INBOX.Clients",
+                "INBOX.Clients.Dupont", "INBOX.Clients.Dupont.Archives", "INBOX.Sent", "INBOX.Trash"},
+               ".", kSharedLayout),
+      ElementsAre("INBOX inbox Réception", "INBOX.Sent sent Envoyés", "INBOX.Archive archive Archives",
+                  ">INBOX.Archive.2023 - 2023", "INBOX.Trash trash Corbeille", "INBOX.Clients - Clients",
+                  ">INBOX.Clients.Dupont - Dupont", ">>INBOX.Clients.Dupont.Archives - Archives", "INBOX.Vieux - Vieux",
+                  "user - user", ">user.bob - bob", ">>user.bob.Archives - Archives", ">>user.bob.Partage - Partage",
+                  "Annonces - Annonces", "Spam - Spam"));
+  EXPECT_THAT(roles_of({"INBOX", "Spam", "Shared/Junk|\\Junk", "Archives/2024", "Archives|\\Archive"}, "/",
+                       {{NamespaceKind::Personal, "", "/"}, {NamespaceKind::Shared, "Shared/", "/"}}),
+              ElementsAre("INBOX inbox Réception", "Archives archive Archives", ">Archives/2024 - 2024",
+                          "Spam junk Indésirables", ">Shared/Junk - Junk"));
 }
 
 TEST(FolderNames, AreCheckedAfterTrimming) {
@@ -83,6 +109,11 @@ TEST(FolderPaths, GoBelowInboxOnlyWhereEveryFolderIs) {
   EXPECT_THAT(import_folder_path(folders_of({"INBOX", "INBOX.Sent", "A"}, "."), segments),
               SucceedsWith("&AMk-t&AOk-.2024"));
   EXPECT_THAT(import_folder_path(folders_of({"INBOX"}, std::nullopt), segments), SucceedsWith("&AMk-t&AOk-/2024"));
+  // Shared folders beside the user's own no longer hide where those go.
+  EXPECT_THAT(import_folder_path(folders_of({"INBOX", "Spam", "user.bob"}, ".", kSharedLayout), segments),
+              SucceedsWith("INBOX.&AMk-t&AOk-.2024"));
+  EXPECT_THAT(import_folder_path(folders_of({"INBOX"}, ".", kSharedLayout), segments),
+              SucceedsWith("INBOX.&AMk-t&AOk-.2024"));
   for (const auto& invalid :
        std::vector<std::vector<std::string>>{{}, {" "}, {"a\n"}, {"a/b"}, std::vector<std::string>(11, "a")}) {
     EXPECT_THAT(import_folder_path({}, invalid), FailsWith("invalid_configuration"));

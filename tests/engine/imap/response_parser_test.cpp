@@ -29,6 +29,15 @@ struct Describe {
   std::string operator()(const MailboxStatusResponse& r) const {
     return fmt::format("counts {};{};{}", r.name, r.counts.messages, r.counts.unseen.value_or(0));
   }
+  static std::string namespaces(const std::vector<NamespaceEntry>& entries) {
+    std::vector<std::string> shown_entries;
+    for (const auto& entry : entries)
+      shown_entries.push_back(fmt::format("{}{}", entry.prefix, shown(entry.delimiter)));
+    return fmt::format("{}", fmt::join(shown_entries, "|"));
+  }
+  std::string operator()(const NamespaceResponse& r) const {
+    return fmt::format("namespaces {};{};{}", namespaces(r.personal), namespaces(r.other_users), namespaces(r.shared));
+  }
   std::string operator()(const FetchResponse& r) const {
     return fmt::format("fetch {};{};{};{};{}", r.uid.value_or(0), fmt::join(r.flags, "|"), r.size.value_or(0),
                        shown(r.header), shown(r.body));
@@ -75,6 +84,10 @@ TEST(ResponseParser, ReadsResponsesHoweverTheyAreCut) {
        "fetch 4;;0;-;"},
       {"* 1 FETCH (UID 4 BODY[] NIL)", "fetch 4;;0;-;-"},
       {"* XNEWS ((( {9}\r\nA1 OK\r\n\r\n", "other"},
+      {R"(* NAMESPACE (("INBOX." ".")) (("user." ".")) (("" ".")))", "namespaces INBOX..;user..;."},
+      {R"(* NAMESPACE (("" "/")) NIL nil)", "namespaces /;;"},
+      {R"(* NAMESPACE (("" "/" "X-PARAM" ("A" "B"))("#mh/" NIL)) NIL (("#shared/" "/")))",
+       "namespaces /|#mh/-;;#shared//"},
   };
   std::string input;
   std::vector<std::string> expected;
@@ -87,9 +100,10 @@ TEST(ResponseParser, ReadsResponsesHoweverTheyAreCut) {
 
 TEST(ResponseParser, RefusesWhatIsMalformed) {
   const std::string deep = "* 1 FETCH (X " + std::string(100000, '(') + std::string(100001, ')');
-  for (const std::string response : {"hello there", "* 1 FETCH (UID 4", "* 1 FETCH (UID 4294967296)", "* SEARCH x",
-                                     "* LIST () \"/\" \"open", "* 1 FETCH (BODY[ x)", "* 1 FETCH (BODY[] {4000000000}",
-                                     "* 1 FETCH (BODY[] {99999999999999999999999}", deep.c_str()}) {
+  for (const std::string response :
+       {"hello there", "* 1 FETCH (UID 4", "* 1 FETCH (UID 4294967296)", "* SEARCH x", "* LIST () \"/\" \"open",
+        "* 1 FETCH (BODY[ x)", "* 1 FETCH (BODY[] {4000000000}", "* 1 FETCH (BODY[] {99999999999999999999999}",
+        "* NAMESPACE NONE NIL NIL", "* NAMESPACE ((\"\" \"/\") NIL NIL", deep.c_str()}) {
     EXPECT_THAT(parse(response + "\r\n", 1000), ElementsAre("malformed")) << response.substr(0, 50);
   }
 }

@@ -84,7 +84,7 @@ TEST_F(Move, LosesAndRepeatsNothingWhereverTheConnectionIsCut) {
 }
 
 Step opens(const std::string& capabilities, const std::vector<std::string>& selection = {}) {
-  return plays({answers(R"(LIST "" *)", {"* LIST () NIL Trash"}),
+  return plays({names_namespaces(), answers(R"(LIST "" *)", {"* LIST () NIL Trash"}),
                 answers("CAPABILITY", {"* CAPABILITY " + capabilities}), answers(R"(SELECT "INBOX")", selection)});
 }
 
@@ -131,7 +131,7 @@ TEST(ScriptedMove, DeletesOnlyWhatItHasCopied) {
   EXPECT_THAT(scripted_move({1}, {opens("UIDPLUS", {"* OK [PERMANENTFLAGS (\\Seen)]"}), finds({1}, {1})}),
               FailsWith("folder_read_only", testing::HasSubstr("rien n’a été déplacé")));
   EXPECT_THAT(scripted_move({1}, {opens("MOVE", {"* OK [READ-ONLY]"})}), FailsWith("folder_read_only"));
-  EXPECT_THAT(scripted_move({1}, {answers(R"(LIST "" *)")}, "junk"),
+  EXPECT_THAT(scripted_move({1}, {names_namespaces(), answers(R"(LIST "" *)")}, "junk"),
               FailsWith("not_found", "Dossier « Indésirables » introuvable."));
 }
 

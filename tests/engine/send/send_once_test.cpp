@@ -64,7 +64,8 @@ TEST_F(Sending, ARequestRepeatedAtAnyMomentIsSubmittedOnce) {
   Pause before_copy;
   const ScriptedServer smtp{smtp_greets(), smtp_takes_message(), before_verdict.step(), says("250 queued"),
                             smtp_quits()};
-  const ScriptedServer imap{logs_in(), imap_takes_copy(), before_copy.step(), says("$tag OK stored")};
+  const ScriptedServer imap{logs_in(), names_namespaces(), imap_takes_copy(), before_copy.step(),
+                            says("$tag OK stored")};
   use(smtp, &imap);
 
   auto first = start("s");
@@ -128,11 +129,12 @@ TEST_F(Sending, ACutAtAnyStepIsReportedForWhatItIsAndTheNextAttemptWorks) {
 }
 
 TEST_F(Sending, ACutAtAnyStepOfTheCopyLeavesTheMessageSentOnce) {
-  const std::vector<Step> conversation{starts_tls(),    says("* OK ready"),
-                                       hears("LOGIN"),  says("$tag OK in"),
-                                       hears("LIST"),   says("* LIST (\\Sent) NIL Sent\r\n$tag OK listed"),
-                                       hears("APPEND"), says("+ go"),
-                                       hears_until(""), hears_until("")};
+  const std::vector<Step> conversation{starts_tls(),       says("* OK ready"),
+                                       hears("LOGIN"),     says("$tag OK in"),
+                                       hears("NAMESPACE"), says("$tag NO unknown"),
+                                       hears("LIST"),      says("* LIST (\\Sent) NIL Sent\r\n$tag OK listed"),
+                                       hears("APPEND"),    says("+ go"),
+                                       hears_until(""),    hears_until("")};
 
   for (std::size_t played = 0; played <= conversation.size(); ++played) {
     SCOPED_TRACE(played);
@@ -150,15 +152,15 @@ TEST_F(Sending, ACutAtAnyStepOfTheCopyLeavesTheMessageSentOnce) {
 }
 
 TEST_F(Sending, TheCopyIsTriedAgainOnlyWhenItIsKnownNotToBeStored) {
-  const Step stores = plays({logs_in(), imap_takes_copy(), says("$tag OK stored")});
+  const Step stores = plays({logs_in(), names_namespaces(), imap_takes_copy(), says("$tag OK stored")});
   const ScriptedServer smtp(std::vector<Step>(5, delivers()));
   const ScriptedServer imap{stores,
                             // Refused, then cut before the message: each time a new session tries again.
                             answers("NOOP"), imap_takes_copy(), says("$tag NO later"), hears_nothing_more(), stores,
                             answers("NOOP"), imap_lists_sent(), hears("APPEND"), hangs_up(), stores,
                             // The answer is lost. The next connection is the next message's, and finds no folder.
-                            answers("NOOP"), imap_takes_copy(), hangs_up(), logs_in(), hears("LIST"),
-                            says("$tag OK none")};
+                            answers("NOOP"), imap_takes_copy(), hangs_up(), logs_in(), names_namespaces(),
+                            hears("LIST"), says("$tag OK none")};
   use(smtp, &imap);
 
   for (const char* send_id : {"first", "refused", "cut"}) EXPECT_EQ(send(send_id).value()["copy"]["status"], "saved");
