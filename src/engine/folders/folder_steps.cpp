@@ -75,6 +75,18 @@ Result<> imap_create_folder(ImapSession& session, std::string_view path) {
   return update_subscription(step, "SUBSCRIBE", path);
 }
 
+Result<> imap_create_special_folder(ImapSession& session, std::string_view path, std::string_view attribute) {
+  const auto step = with_imap_timeout(session);
+  VELMOR_TRY(const auto capabilities, or_engine_error(step.capability()));
+  if (capability_has(capabilities, "CREATE-SPECIAL-USE")) {
+    VELMOR_TRY(const auto mailbox, or_engine_error(quote_imap_string(path)));
+    VELMOR_CHECK(or_refusal_to("créer", step.run(fmt::format("CREATE {} (USE ({}))", mailbox, attribute))));
+  } else {
+    VELMOR_CHECK(or_refusal_to("créer", step.run("CREATE", {path})));
+  }
+  return update_subscription(step, "SUBSCRIBE", path);
+}
+
 Result<> imap_rename_folder(ImapSession& session, std::string_view old_path, std::string_view new_path) {
   const auto step = with_imap_timeout(session);
   VELMOR_CHECK(imap_leave_folder(step));

@@ -12,6 +12,8 @@
 namespace velmor {
 
 Result<> imap_create_folder(ImapSession& session, std::string_view path);
+/// Gives the new folder a special-use attribute such as \Sent where the server takes one with CREATE (RFC 6154).
+Result<> imap_create_special_folder(ImapSession& session, std::string_view path, std::string_view attribute);
 Result<> imap_rename_folder(ImapSession& session, std::string_view old_path, std::string_view new_path);
 /// Deletes nothing, and fails with `folder_changed`, unless the folder holds the number of messages the user confirmed.
 Result<> imap_delete_folder(ImapSession& session, const MailFolder& folder, std::uint32_t confirmed);

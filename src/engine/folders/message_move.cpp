@@ -8,6 +8,7 @@
 
 #include "engine/errors.hpp"
 #include "engine/folders/folder_list.hpp"
+#include "engine/folders/role_folders.hpp"
 #include "engine/imap/message_flags.hpp"
 #include "engine/imap/selection.hpp"
 
@@ -17,16 +18,16 @@ namespace {
 /// In the order of `MoveTarget::Kind`.
 constexpr auto kTargetKeys = json::names("path", "role");
 
-Result<MailFolder> find_by_role(const FolderList& folders, std::string_view name) {
+/// A missing archive or trash is created: moves run only for accounts that may be changed.
+Result<MailFolder> find_by_role(ImapSession& session, FolderList& folders, std::string_view name) {
   constexpr std::array kRoles{FolderRole::Archive, FolderRole::Trash, FolderRole::Junk};
   const auto* role = std::ranges::find(kRoles, name, json::name_of<FolderRole>);
   if (role == kRoles.end()) return fail(invalid_configuration("Destination invalide."));
-  if (const auto* folder = find_selectable(folders, *role)) return *folder;
-  return fail(not_found(fmt::format("Dossier « {} »", folder_role_label(*role).value_or(name))));
+  return imap_role_folder(session, folders, *role);
 }
 
-Result<MailFolder> find_destination(const FolderList& folders, const MoveTarget& target) {
-  if (target.kind == MoveTarget::Kind::Role) return find_by_role(folders, target.text);
+Result<MailFolder> find_destination(ImapSession& session, FolderList& folders, const MoveTarget& target) {
+  if (target.kind == MoveTarget::Kind::Role) return find_by_role(session, folders, target.text);
   if (const auto* folder = find_selectable(folders, target.text)) return *folder;
   return fail(not_found("Dossier de destination"));
 }
@@ -111,8 +112,8 @@ json::Status read_json(json::Value value, MoveTarget& target) {
 
 Result<MoveOutcome> imap_move_messages(ImapSession& session, std::string_view source, UidSpan uids,
                                        const MoveTarget& target) {
-  VELMOR_TRY(const auto folders, imap_list_folders(session));
-  VELMOR_TRY(const auto destination, find_destination(folders, target));
+  VELMOR_TRY(auto folders, imap_list_folders(session));
+  VELMOR_TRY(const auto destination, find_destination(session, folders, target));
   MoveOutcome outcome;
   outcome.target_path = destination.path;
   outcome.target_label = destination.label;

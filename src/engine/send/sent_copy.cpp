@@ -6,6 +6,7 @@
 
 #include "engine/errors.hpp"
 #include "engine/folders/folder_list.hpp"
+#include "engine/folders/role_folders.hpp"
 #include "engine/imap/append.hpp"
 
 namespace velmor {
@@ -19,12 +20,11 @@ SentCopy failed_copy(const EngineError& error) {
 
 /// Fails only when the copy is known not to be stored, since the pool may answer a failure with a second attempt.
 Result<SentCopy> append_sent_copy(ImapSession& session, std::string_view message) {
-  VELMOR_TRY(const auto folders, imap_list_folders(session));
-  const MailFolder* sent = find_selectable(folders, FolderRole::Sent);
-  if (sent == nullptr) return fail(not_found("Dossier « Envoyés »"));
+  VELMOR_TRY(auto folders, imap_list_folders(session));
+  VELMOR_TRY(const auto sent, imap_role_folder(session, folders, FolderRole::Sent));
 
-  const auto appended = imap_append_seen(session, sent->path, message);
-  if (appended) return SentCopy{CopyStatus::Saved, fmt::format("Copie enregistrée dans « {} ».", sent->label)};
+  const auto appended = imap_append_seen(session, sent.path, message);
+  if (appended) return SentCopy{CopyStatus::Saved, fmt::format("Copie enregistrée dans « {} ».", sent.label)};
   if (appended.error().may_be_stored) return failed_copy(appended.error().error);
   return fail(appended.error().error);
 }

@@ -135,5 +135,17 @@ TEST(ScriptedMove, DeletesOnlyWhatItHasCopied) {
               FailsWith("not_found", "Dossier « Indésirables » introuvable."));
 }
 
+TEST(ScriptedMove, MakesAMissingTrashWithItsSpecialUseWhereTheServerTakesOne) {
+  const Json outcome =
+      scripted_move({1}, {names_namespaces(), answers(R"(LIST "" *)", {R"(* LIST () "/" INBOX)"}),
+                          answers("CAPABILITY", {"* CAPABILITY IMAP4rev1 CREATE-SPECIAL-USE"}),
+                          answers(R"(CREATE "Trash" (USE (\Trash)))"), answers(R"(SUBSCRIBE "Trash")"),
+                          answers(R"(LIST "" *)", {R"(* LIST () "/" INBOX)", R"(* LIST (\Trash) "/" Trash)"}),
+                          answers("CAPABILITY", {"* CAPABILITY MOVE"}), answers(R"(SELECT "INBOX")"), finds({1}, {})})
+          .value();
+  EXPECT_EQ(outcome["targetPath"], "Trash");
+  EXPECT_EQ(outcome["missing"], Json{1});
+}
+
 }  // namespace
 }  // namespace velmor::test

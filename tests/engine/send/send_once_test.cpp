@@ -160,7 +160,8 @@ TEST_F(Sending, TheCopyIsTriedAgainOnlyWhenItIsKnownNotToBeStored) {
                             answers("NOOP"), imap_lists_sent(), hears("APPEND"), hangs_up(), stores,
                             // The answer is lost. The next connection is the next message's, and finds no folder.
                             answers("NOOP"), imap_takes_copy(), hangs_up(), logs_in(), names_namespaces(),
-                            hears("LIST"), says("$tag OK none")};
+                            hears("LIST"), says("$tag OK none"), answers("CAPABILITY"),
+                            refuses(R"(CREATE "Sent")", "[NOPERM] Permission denied")};
   use(smtp, &imap);
 
   for (const char* send_id : {"first", "refused", "cut"}) EXPECT_EQ(send(send_id).value()["copy"]["status"], "saved");
@@ -168,7 +169,7 @@ TEST_F(Sending, TheCopyIsTriedAgainOnlyWhenItIsKnownNotToBeStored) {
   EXPECT_EQ(lost["status"], "failed");
   EXPECT_THAT(lost["detail"].get<std::string>(), HasSubstr("Le serveur ne répond pas."));
   EXPECT_THAT(send("next").value()["copy"]["detail"].get<std::string>(),
-              HasSubstr(": Dossier « Envoyés » introuvable."));
+              HasSubstr(": Le serveur ne vous autorise pas à créer ce dossier"));
 }
 
 }  // namespace

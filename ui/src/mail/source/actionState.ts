@@ -51,9 +51,13 @@ export function labelStorage(state: MailState, location: Location): LabelStorage
   return access.customKeywords ? "server" : "local";
 }
 
+/** The core makes a missing archive or trash at its first use, as it does for the Sent folder; never a junk folder. */
+const MADE_WHEN_MISSING: ReadonlySet<MoveRole> = new Set(["archive", "trash"]);
+
 function roleRefusal({ folders }: MailState, { accountId, folderId }: Location, role: MoveRole): string | undefined {
   const target = folders.find((folder) => folder.accountId === accountId && folder.role === role && folder.selectable);
-  if (!target) return `Aucun dossier « ${ROLE_TEXTS[role].name} » sur ce compte.`;
+  if (!target)
+    return MADE_WHEN_MISSING.has(role) ? undefined : `Aucun dossier « ${ROLE_TEXTS[role].name} » sur ce compte.`;
   return target.id === folderId ? ROLE_TEXTS[role].alreadyThere : undefined;
 }
 

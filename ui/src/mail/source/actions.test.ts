@@ -1,4 +1,4 @@
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import type { MoveOutcome } from "../../bridge";
 import { labelsOf, labelStore, READ_ONLY_NOTICE } from "../../records";
 import { account, fakeCore, later, moveOutcome, OFFLINE, OPEN_ACCESS, startedCore } from "./fakeCore";
@@ -37,11 +37,14 @@ it("gives the reason for each action that cannot be done", async () => {
   expect(stateOf().flags.reason).toBe("Aucun message sélectionné.");
   expect(stateOf("a", "locked").archive.reason).toBe("Dossier en lecture seule sur le serveur.");
   expect(stateOf("locked", "locked too").flags.reason).toBe(READ_ONLY_NOTICE);
+  // The core makes a missing trash at its first use, but no junk folder.
   expect(stateOf("a", "b")).toMatchObject({
     archive: { enabled: true },
-    trash: { reason: "Aucun dossier « Corbeille » sur ce compte." },
+    trash: { enabled: true },
+    junk: { reason: "Aucun dossier « Indésirables » sur ce compte." },
     move: { enabled: false },
   });
+  expect(stateOf("locked too").trash.reason).toBe(READ_ONLY_NOTICE);
 });
 
 it("keeps labels on this computer once a server has refused them", async () => {
@@ -90,5 +93,14 @@ describe("a move", () => {
     await source.refreshLoaded();
     expect(uids()).toEqual([2, 1]);
     expect(api.moveMessages).toHaveBeenCalledWith("a", "INBOX", [3], { path: "Projets" });
+  });
+
+  it("lists the account's folders again when the core made the one that took the messages", async () => {
+    const { api, source, ids, toasts } = await startedCore();
+    api.folders.mockClear();
+    api.moveMessages.mockResolvedValue(moveOutcome({ moved: [3], targetPath: "Trash", targetLabel: "Corbeille" }));
+    await source.moveTo(ids().slice(0, 1), "trash");
+    expect(toasts).toEqual(["1 message mis à la corbeille."]);
+    await vi.waitFor(() => expect(api.folders).toHaveBeenCalledWith("a"));
   });
 });

@@ -42,7 +42,8 @@ export function createMailSource(api: MailApi, notify: (text: string) => void) {
     labelStorage: (message: Location) => labelStorage(store.state, message),
     update: (ids: Iterable<number>, patch: MessagePatch) => updateMessages(context, ids, patch),
     setLabel: (ids: Iterable<number>, keyword: string, add: boolean) => setLabel(context, ids, keyword, add),
-    moveTo: (ids: Iterable<number>, destination: MoveDestination) => moveMessages(context, folders, ids, destination),
+    moveTo: (ids: Iterable<number>, destination: MoveDestination) =>
+      moveMessages(context, folders, (accountId) => accounts.reload(accountId), ids, destination),
     folderActions: folderActions(context, accounts),
 
     loadDetail: (message: MessageRow, images = false) => details.load(message, images),

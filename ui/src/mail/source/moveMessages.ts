@@ -13,7 +13,16 @@ function refused({ uids }: FolderBatch, error: unknown): BatchOutcome {
   return { moved: [], failed: uids, error: errorText(error), pendingExpunge: false, targetPath: "", targetLabel: "" };
 }
 
-async function moveBatch({ api, store }: MailContext, loader: FolderLoader, batch: FolderBatch, target: MoveTarget) {
+/** Lists an account's folders again, for one that the core has made to receive the messages. */
+export type FolderListReload = (accountId: string) => Promise<void>;
+
+async function moveBatch(
+  { api, store }: MailContext,
+  loader: FolderLoader,
+  reloadFolders: FolderListReload,
+  batch: FolderBatch,
+  target: MoveTarget,
+) {
   const command = () => api.moveMessages(batch.accountId, batch.path, batch.uids, target);
   const outcome = await store.changeWhile(batch, () => null, command).catch((error) => refused(batch, error));
 
@@ -25,6 +34,7 @@ async function moveBatch({ api, store }: MailContext, loader: FolderLoader, batc
   if (source) void loader.refresh(source);
   const destination = store.folder(folderIdOf(batch.accountId, outcome.targetPath));
   if (destination && loader.isServerLoaded(destination.id)) void loader.refresh(destination);
+  if (!destination && outcome.targetPath) void reloadFolders(batch.accountId);
   return outcome;
 }
 
@@ -59,6 +69,7 @@ function targetOf({ store }: MailContext, destination: MoveDestination): MoveTar
 export async function moveMessages(
   context: MailContext,
   loader: FolderLoader,
+  reloadFolders: FolderListReload,
   ids: Iterable<number>,
   destination: MoveDestination,
 ): Promise<void> {
@@ -68,7 +79,7 @@ export async function moveMessages(
   const target = targetOf(context, destination);
   if (!target) return notify("Le dossier de destination n’est plus disponible.");
 
-  const outcomes = await Promise.all(batches.map((batch) => moveBatch(context, loader, batch, target)));
+  const outcomes = await Promise.all(batches.map((batch) => moveBatch(context, loader, reloadFolders, batch, target)));
   const report = moveReport(destination, outcomes);
   if (report) notify(report);
 }

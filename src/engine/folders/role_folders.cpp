@@ -1,0 +1,48 @@
+#include "engine/folders/role_folders.hpp"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "engine/errors.hpp"
+#include "engine/folders/folder_list.hpp"
+#include "engine/folders/folder_names.hpp"
+#include "engine/folders/folder_steps.hpp"
+
+namespace velmor {
+namespace {
+
+struct CreatedRole {
+  FolderRole role;
+  std::string_view name;
+  std::string_view attribute;
+};
+
+// The English names are those that every mail program recognises.
+constexpr std::array kCreatedRoles{CreatedRole{FolderRole::Sent, "Sent", "\\Sent"},
+                                   CreatedRole{FolderRole::Trash, "Trash", "\\Trash"},
+                                   CreatedRole{FolderRole::Archive, "Archive", "\\Archive"}};
+
+EngineError missing_folder(FolderRole role) {
+  return not_found(fmt::format("Dossier « {} »", folder_role_label(role).value_or("")));
+}
+
+}  // namespace
+
+Result<MailFolder> imap_role_folder(ImapSession& session, FolderList& folders, FolderRole role) {
+  if (const auto* folder = find_selectable(folders, role)) return *folder;
+  const auto* created = std::ranges::find(kCreatedRoles, role, &CreatedRole::role);
+  if (created == kCreatedRoles.end()) return fail(missing_folder(role));
+
+  const std::string name(created->name);
+  VELMOR_TRY(const auto path, import_folder_path(folders, std::span(&name, 1)));
+  VELMOR_CHECK(imap_create_special_folder(session, path, created->attribute));
+  VELMOR_TRY(folders, imap_list_folders(session));
+  if (const auto* folder = find_selectable(folders, path)) return *folder;
+  return fail(missing_folder(role));
+}
+
+}  // namespace velmor

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "base/result.hpp"
+#include "engine/folders/mail_folder.hpp"
+#include "engine/imap/session.hpp"
+
+namespace velmor {
+
+/// The folder that plays the role. An account that has no Sent, Trash or Archive folder gets one at its first use, as
+/// other mail programs do, since many servers give a new user only INBOX: it is created directly under the personal
+/// namespace, and `folders` is listed again. Callers see to it that the account may be changed. Without one, and for
+/// the other roles, fails with `not_found`.
+Result<MailFolder> imap_role_folder(ImapSession& session, FolderList& folders, FolderRole role);
+
+}  // namespace velmor

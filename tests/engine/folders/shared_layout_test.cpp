@@ -1,0 +1,124 @@
+#include <fmt/format.h>
+
+#include "support/imap_client.hpp"
+#include "support/matchers.hpp"
+#include "support/servers.hpp"
+#include "support/test_program.hpp"
+
+namespace velmor::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+/// A server that keeps the user's folders under INBOX. and lists beside them bob's shared folders and a public Spam,
+/// with a new user who has only INBOX.
+class SharedLayout : public testing::Test {
+ protected:
+  SharedLayout() {
+    ImapClient bob(servers, Servers::kOtherUser);
+    for (const char* folder : {"INBOX.Archives", "INBOX.Partage"}) {
+      bob.command(fmt::format("CREATE {}", folder));
+      bob.command(fmt::format("SETACL {} {} lrswi", folder, Servers::kUser));
+    }
+  }
+
+  Reply call(const std::string& command, Json arguments = Json::object()) {
+    arguments["accountId"] = account_id;
+    return program.call(command, arguments);
+  }
+  Reply move(Uid uid, const std::string& role) {
+    return call("mail_move", {{"folder", "INBOX"}, {"uids", {uid}}, {"target", {{"role", role}}}});
+  }
+
+  /// Each folder as its depth in ">", its path and its role.
+  std::vector<std::string> tree() {
+    std::vector<std::string> lines;
+    const Json folders = call("mail_folders").value();
+    for (const Json& folder : folders) {
+      lines.push_back(fmt::format("{}{} {}", std::string(folder["depth"].get<std::size_t>(), '>'),
+                                  folder["path"].get<std::string>(),
+                                  folder["role"].is_null() ? "-" : folder["role"].get<std::string>()));
+    }
+    return lines;
+  }
+
+  Servers servers{{"--only", "mail", "--shared-layout"}};
+  TestProgram program;
+  ImapClient alice{servers};
+  std::string account_id = program.seed_account(servers.account());
+};
+
+TEST_F(SharedLayout, ShowsTheUsersOwnTreeFirstAndGivesRolesOnlyToItsFolders) {
+  for (const char* folder : {"INBOX.Vieux", "INBOX.Clients.Dupont.Archives", "INBOX.Archive", "INBOX.Archive.2023"}) {
+    alice.command(fmt::format("CREATE {}", folder));
+  }
+  EXPECT_THAT(tree(), ElementsAre("INBOX inbox", "INBOX.Archive archive", ">INBOX.Archive.2023 -", "INBOX.Clients -",
+                                  ">INBOX.Clients.Dupont -", ">>INBOX.Clients.Dupont.Archives -", "INBOX.Vieux -",
+                                  "user -", ">user.bob -", ">>user.bob.Archives -", ">>user.bob.Partage -", "Spam -"));
+}
+
+TEST_F(SharedLayout, FilesJunkAndArchivesOnlyInTheUsersOwnFoldersAndMakesThemWhenMissing) {
+  alice.append("INBOX", {"Subject: 1\r\n\r\nA\r\n", "Subject: 2\r\n\r\nB\r\n"});
+  call("account_set_read_only", {{"readOnly", true}}).value();
+  EXPECT_THAT(move(1, "archive"), FailsWith("read_only"));
+  call("account_set_read_only", {{"readOnly", false}}).value();
+  EXPECT_THAT(tree(), ElementsAre("INBOX inbox", "user -", ">user.bob -", ">>user.bob.Archives -",
+                                  ">>user.bob.Partage -", "Spam -"));
+
+  EXPECT_THAT(move(1, "junk"), FailsWith("not_found", "Dossier « Indésirables » introuvable."));
+  EXPECT_THAT(alice.search("Spam"), IsEmpty());
+
+  const Json archived = move(1, "archive").value();
+  EXPECT_EQ(archived["moved"], Json{1});
+  EXPECT_EQ(archived["targetPath"], "INBOX.Archive");
+  EXPECT_EQ(archived["targetLabel"], "Archives");
+  EXPECT_THAT(alice.search("INBOX.Archive"), SizeIs(1));
+  EXPECT_THAT(ImapClient(servers, Servers::kOtherUser).search("INBOX.Archives"), IsEmpty());
+
+  EXPECT_EQ(move(2, "trash").value()["targetPath"], "INBOX.Trash");
+  EXPECT_THAT(alice.search("INBOX.Trash"), SizeIs(1));
+  EXPECT_THAT(tree(), ElementsAre("INBOX inbox", "INBOX.Archive archive", "INBOX.Trash trash", "user -", ">user.bob -",
+                                  ">>user.bob.Archives -", ">>user.bob.Partage -", "Spam -"));
+}
+
+TEST_F(SharedLayout, CreatesATopLevelFolderUnderThePersonalPrefix) {
+  const Json created = call("folder_create", {{"name", "Projets"}}).value();
+  EXPECT_EQ(created["path"], "INBOX.Projets");
+  EXPECT_EQ(created["folders"][1]["label"], "Projets");
+  EXPECT_EQ(created["folders"][1]["depth"], 0);
+}
+
+TEST_F(SharedLayout, ImportsRulesIntoTheUsersOwnFolders) {
+  const auto moving_to = [](const std::vector<std::string>& folder) {
+    return Json{{"name", folder.back()},
+                {"matchMode", "all"},
+                {"conditions", {{{"field", "subject"}, {"operator", "contains"}, {"value", folder.back()}}}},
+                {"actions", {{{"type", "moveTo"}, {"folder", folder}}}}};
+  };
+  const std::string content =
+      Json{{"format", "velmor-rules"}, {"version", 1}, {"rules", {moving_to({"Spam"}), moving_to({"Projets", "2024"})}}}
+          .dump();
+  const Json preview = call("rules_import_preview", {{"content", content}}).value();
+  EXPECT_EQ(preview["items"][0]["folder"]["matchedPath"], nullptr);
+
+  const Json selections{{{"index", 0}, {"createFolder", true}}, {{"index", 1}, {"createFolder", true}}};
+  const Json result = call("rules_import_commit", {{"content", content}, {"selections", selections}}).value();
+  EXPECT_THAT(result["errors"], IsEmpty());
+  EXPECT_EQ(result["rules"][0]["actions"][0]["folder"], "INBOX.Spam");
+  EXPECT_EQ(result["rules"][1]["actions"][0]["folder"], "INBOX.Projets.2024");
+}
+
+TEST_F(SharedLayout, FilesTheCopyOfASendInASentFolderMadeForIt) {
+  for (const char* send_id : {"first", "second"}) {
+    const Json message{{"sendId", send_id}, {"to", {Servers::kOtherUser}}, {"subject", send_id}, {"text", "Bonjour"}};
+    const Json outcome = call("mail_send", {{"message", message}}).value();
+    EXPECT_EQ(outcome["copy"], (Json{{"status", "saved"}, {"detail", "Copie enregistrée dans « Envoyés »."}}));
+  }
+  EXPECT_THAT(alice.search("INBOX.Sent", "SEEN"), SizeIs(2));
+  EXPECT_THAT(tree(), testing::Contains("INBOX.Sent sent"));
+}
+
+}  // namespace
+}  // namespace velmor::test
