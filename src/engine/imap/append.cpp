@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/errors.hpp"
+
 namespace velmor {
 namespace {
 
@@ -18,6 +20,13 @@ ImapResult<> end_command(ImapSession& session, net::Deadline deadline) {
   return session.await_completion(deadline);
 }
 
+/// A refusal says why, such as a full mailbox, and the server's words are the user's one clue. It still counts as
+/// transient: a session that has gone stale may refuse what a new one takes, and the pool tries once more.
+EngineError append_error(const ImapError& error) {
+  if (!std::holds_alternative<ImapRefusal>(error)) return map_imap_error(error);
+  return {protocol_error().code, map_server_refusal(error).message};
+}
+
 }  // namespace
 
 Result<void, AppendFailure> imap_append_seen(ImapSession& session, std::string_view path, std::string_view message) {
@@ -29,9 +38,9 @@ Result<void, AppendFailure> imap_append_seen(ImapSession& session, std::string_v
     sent = session.send_bytes(message, net::Progress{session.limits().literal_progress});
     deadline += std::chrono::steady_clock::now() - literal_start;
   }
-  if (!sent) return fail(AppendFailure{map_imap_error(sent.error()), false});
+  if (!sent) return fail(AppendFailure{append_error(sent.error()), false});
   return map_error(end_command(session, deadline), [](const ImapError& error) {
-    return AppendFailure{map_imap_error(error), !std::holds_alternative<ImapRefusal>(error)};
+    return AppendFailure{append_error(error), !std::holds_alternative<ImapRefusal>(error)};
   });
 }
 

@@ -172,5 +172,15 @@ TEST_F(Sending, TheCopyIsTriedAgainOnlyWhenItIsKnownNotToBeStored) {
               HasSubstr(": Le serveur ne vous autorise pas à créer ce dossier"));
 }
 
+TEST_F(Sending, TellsWhyTheServerRefusedTheCopy) {
+  const ScriptedServer smtp{delivers()};
+  const ScriptedServer imap{logs_in(), names_namespaces(), imap_lists_sent(), hears(R"(APPEND "Sent" (\Seen) {)"),
+                            says("$tag NO [OVERQUOTA] Over quota")};
+  use(smtp, &imap);
+  EXPECT_EQ(send("full").value()["copy"]["detail"],
+            "Le message est parti, mais sa copie n’a pas pu être enregistrée dans « Envoyés » : Le serveur a refusé "
+            "l’opération. (serveur : [OVERQUOTA] Over quota)");
+}
+
 }  // namespace
 }  // namespace velmor::test
