@@ -30,19 +30,29 @@ EngineError missing_folder(FolderRole role) {
   return not_found(fmt::format("Dossier « {} »", folder_role_label(role).value_or("")));
 }
 
+const CreatedRole* created_role(FolderRole role) {
+  const auto* created = std::ranges::find(kCreatedRoles, role, &CreatedRole::role);
+  return created == kCreatedRoles.end() ? nullptr : created;
+}
+
 }  // namespace
 
 Result<MailFolder> imap_role_folder(ImapSession& session, FolderList& folders, FolderRole role) {
   if (const auto* folder = find_selectable(folders, role)) return *folder;
-  const auto* created = std::ranges::find(kCreatedRoles, role, &CreatedRole::role);
-  if (created == kCreatedRoles.end()) return fail(missing_folder(role));
-
-  const std::string name(created->name);
-  VELMOR_TRY(const auto path, import_folder_path(folders, std::span(&name, 1)));
-  VELMOR_CHECK(imap_create_special_folder(session, path, created->attribute));
+  const auto path = new_role_folder_path(folders, role);
+  if (!path) return fail(missing_folder(role));
+  VELMOR_CHECK(imap_create_special_folder(session, *path, created_role(role)->attribute));
   VELMOR_TRY(folders, imap_list_folders(session));
-  if (const auto* folder = find_selectable(folders, path)) return *folder;
+  if (const auto* folder = find_selectable(folders, *path)) return *folder;
   return fail(missing_folder(role));
+}
+
+std::optional<std::string> new_role_folder_path(const FolderList& folders, FolderRole role) {
+  const auto* created = created_role(role);
+  if (created == nullptr) return std::nullopt;
+  const std::string name(created->name);
+  const auto path = import_folder_path(folders, std::span(&name, 1));
+  return path ? std::optional(*path) : std::nullopt;
 }
 
 }  // namespace velmor

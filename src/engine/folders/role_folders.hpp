@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "base/result.hpp"
 #include "engine/folders/mail_folder.hpp"
 #include "engine/imap/session.hpp"
@@ -11,5 +14,8 @@ namespace velmor {
 /// namespace, and `folders` is listed again. Callers see to it that the account may be changed. Without one, and for
 /// the other roles, fails with `not_found`.
 Result<MailFolder> imap_role_folder(ImapSession& session, FolderList& folders, FolderRole role);
+
+/// Where a missing folder of the role would be made; none for a role whose folder is never made.
+std::optional<std::string> new_role_folder_path(const FolderList& folders, FolderRole role);
 
 }  // namespace velmor

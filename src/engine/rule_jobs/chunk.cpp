@@ -81,9 +81,9 @@ EngineError move_error(EngineError error) {
   return error;
 }
 
+/// An archive or trash goes by its role, so that the folder that the plan counted on is made if it is still missing.
 void move_group(RuleInbox& inbox, ChunkResult& chunk, const Steps& steps) {
-  const auto outcome =
-      inbox.move_messages(uids_of(steps), MoveTarget::path(steps.front().planned->target_path.value()));
+  const auto outcome = inbox.move_messages(uids_of(steps), move_target_of(steps.front().planned->action).value());
   if (!outcome) return fail_group(chunk, steps, move_error(outcome.error()));
   chunk.pending_expunge = chunk.pending_expunge || outcome->pending_expunge;
   if (outcome->error) chunk.errors.push_back(*outcome->error);

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/folders/role_folders.hpp"
 #include "engine/folders/utf7.hpp"
 #include "engine/rules/history.hpp"
 
@@ -29,9 +30,16 @@ std::string plan_action_label(const RuleAction& action, std::string_view folder_
   return fmt::format(fmt::runtime(kPlanLabels.at(static_cast<std::size_t>(action.type))), folder_label);
 }
 
+/// The role of the folder that an archive or trash action moves to.
+std::optional<FolderRole> role_of_move(ActionType type) {
+  if (type == ActionType::Archive) return FolderRole::Archive;
+  if (type == ActionType::Trash) return FolderRole::Trash;
+  return std::nullopt;
+}
+
 const MailFolder* find_destination(const FolderList& folders, const RuleAction& action) {
-  if (action.type == ActionType::MoveTo) return find_selectable(folders, action.argument);
-  return find_selectable(folders, action.type == ActionType::Archive ? FolderRole::Archive : FolderRole::Trash);
+  const auto role = role_of_move(action.type);
+  return role ? find_selectable(folders, *role) : find_selectable(folders, action.argument);
 }
 
 std::string missing_destination(const RuleAction& action) {
@@ -111,8 +119,15 @@ void MessagePlanner::plan_flag(const RuleAction& action, FlagChange change, Plan
 bool MessagePlanner::plan_move(const RuleAction& action, PlannedRule& planned) const {
   const MailFolder* folder = find_destination(facts_.folders, action);
   if (folder == nullptr) {
-    planned.blocked.push_back(missing_destination(action));
-    return false;
+    // The apply makes a missing archive or trash, as every move to them does.
+    const auto role = role_of_move(action.type);
+    const auto made = role ? new_role_folder_path(facts_.folders, *role) : std::nullopt;
+    if (!made) {
+      planned.blocked.push_back(missing_destination(action));
+      return false;
+    }
+    planned.actions.push_back({action, plan_action_label(action, folder_role_label(*role).value_or("")), made});
+    return true;
   }
   if (!is_inbox(folder->path))
     planned.actions.push_back({action, plan_action_label(action, folder->label), folder->path});

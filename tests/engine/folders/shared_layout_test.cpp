@@ -2,6 +2,7 @@
 
 #include "support/imap_client.hpp"
 #include "support/matchers.hpp"
+#include "support/rule_samples.hpp"
 #include "support/servers.hpp"
 #include "support/test_program.hpp"
 
@@ -108,6 +109,25 @@ TEST_F(SharedLayout, ImportsRulesIntoTheUsersOwnFolders) {
   EXPECT_THAT(result["errors"], IsEmpty());
   EXPECT_EQ(result["rules"][0]["actions"][0]["folder"], "INBOX.Spam");
   EXPECT_EQ(result["rules"][1]["actions"][0]["folder"], "INBOX.Projets.2024");
+}
+
+TEST_F(SharedLayout, RunsAnArchivingRuleByHandIntoAnArchiveMadeForIt) {
+  alice.append("INBOX", {mail("m")});
+  program.ok("rules_save", {{"rules", {rule("file", subject_has("m"), {action("archive")})}}});
+  const auto settled = [&] {
+    return program.wait_for_event("rule-job-changed", [](const Json& job) {
+      return !job.is_null() && job["phase"] != "scanning" && job["phase"] != "applying";
+    });
+  };
+  const Json job_id = program.ok("rules_job_start", {{"ruleId", nullptr}})["jobId"];
+  settled();
+  const Json planned = program.ok("rules_job_plans").at(0)["items"].at(0)["rules"].at(0)["actions"].at(0);
+  EXPECT_EQ(pick(planned, {"label", "targetPath"}), (Json{"Archiver dans « Archives »", "INBOX.Archive"}));
+
+  program.ok("rules_job_apply", {{"jobId", job_id}});
+  EXPECT_EQ(settled()["reports"].at(0)["messagesOk"], 1);
+  EXPECT_THAT(alice.search("INBOX.Archive"), SizeIs(1));
+  EXPECT_THAT(ImapClient(servers, Servers::kOtherUser).search("INBOX.Archives"), IsEmpty());
 }
 
 TEST_F(SharedLayout, FilesTheCopyOfASendInASentFolderMadeForIt) {
