@@ -31,8 +31,8 @@ TEST(Occurrences, ReadEachFormOfStartAndLength) {
       {"DTSTART:20250115T090000", "01-15T09:00 01-15T10:00 1 h 00"},
       {"DTSTART;TZID=Asia/Tokyo:20250115T090000Z|DTEND:20250115T080000Z", "01-15T10:00 01-15T10:01 0 h 01"},
       {R"(DTSTART;TZID="(UTC+01:00) Paris":20250115T090000)", "01-15T09:00 01-15T10:00 1 h 00"},
-      {"DTSTART;TZID=/usr/share/zoneinfo/Asia/Tokyo:20250115T090000", "01-15T09:00 01-15T10:00 1 h 00"},
-      {"DTSTART;TZID=Europe/../Asia/Tokyo:20250115T090000", "01-15T09:00 01-15T10:00 1 h 00"},
+      {"DTSTART;TZID=/usr/share/zoneinfo/Asia/Tokyo:20250115T090000", "01-15T01:00 01-15T02:00 1 h 00"},
+      {"DTSTART;TZID=Europe/../Asia/Tokyo:20250115T090000", "01-15T01:00 01-15T02:00 1 h 00"},
       {"DTSTART:20251026T023000|DTEND:20251026T030000", "10-26T02:30 10-26T03:00 1 h 30"},
       {"DTSTART:20250329T090000|DURATION:P1DT1H", "03-29T09:00 03-30T10:00 24 h 00"},
       {"DTSTART:20250115T090000|DURATION:PT2H|DTEND:20250115T093000", "01-15T09:00 01-15T09:30 0 h 30"},
@@ -40,7 +40,7 @@ TEST(Occurrences, ReadEachFormOfStartAndLength) {
       {"DTSTART;VALUE=DATE:20250115", "01-15T00:00 01-16T00:00 1 h 00"},
       {"DTSTART;VALUE=DATE:20250330|DTEND;VALUE=DATE:20250331", "03-30T00:00 03-31T00:00 23 h 00"},
       {"DTSTART;VALUE=DATE:20250115|DURATION:P1W", "01-15T00:00 01-22T00:00 168 h 00"},
-      {"DTSTART:20250330T023000", ""},
+      {"DTSTART:20250330T023000", "03-30T03:30 03-30T04:30 1 h 00"},
       {"DTSTART:20250230T090000", ""},
       {"DTSTART:20241231T230000Z|DTEND:20250101T000000Z", ""},
       {"DTSTART:20260101T000000Z", ""},
@@ -56,20 +56,20 @@ TEST(Occurrences, ReadEachFormOfStartAndLength) {
 
 TEST(Occurrences, FollowTheRule) {
   const std::vector<std::pair<std::string, std::string>> cases{
-      {"20250106T090000|RRULE:FREQ=WEEKLY;BYDAY=TU,1WE,TH;COUNT=3", "01-07 01-09 01-14"},
+      {"20250106T090000|RRULE:FREQ=WEEKLY;BYDAY=TU,TH;COUNT=3", "01-06 01-07 01-09"},
       {"20250108T090000|RRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,WE;COUNT=4", "01-08 01-20 01-22 02-03"},
       {"20250107T090000|RRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=TU,SU;COUNT=3;WKST=SU", "01-07 01-19 01-21"},
       {"20250131T090000|RRULE:FREQ=MONTHLY;COUNT=3", "01-31 03-31 05-31"},
       {"20240229T090000|RRULE:FREQ=YEARLY", ""},
       {"19800312|RRULE:FREQ=YEARLY", "03-12"},
-      {"20250329T023000|RRULE:FREQ=DAILY;COUNT=3", "03-29 03-31 04-01"},
+      {"20250329T023000|RRULE:FREQ=DAILY;COUNT=3", "03-29 03-30 03-31"},
       {"20250101T090000|RRULE:FREQ=DAILY;UNTIL=20250103T080000Z", "01-01 01-02 01-03"},
-      {"20250101T090000|RRULE:FREQ=DAILY;UNTIL=20250103", "01-01 01-02"},
+      {"20250101T090000|RRULE:FREQ=DAILY;UNTIL=20250103", "01-01 01-02 01-03"},
       {"20220409T090000|RRULE:FREQ=DAILY;COUNT=5000", "01-01 01-02"},
       {"20250101T090000|RRULE:FREQ=HOURLY", "01-01"},
       {"20250101T090000|RRULE:FREQ=YEARLY;INTERVAL=4294967295", "01-01"},
       {"20250101T090000|RRULE:FREQ=DAILY;COUNT=3|EXDATE:oops,20250102T080000Z", "01-01 01-03"},
-      {"20250101T090000|RRULE:FREQ=DAILY;COUNT=0|RDATE:20250105T090000|EXDATE:20250105T090000", "01-05"},
+      {"20250101T090000|RRULE:FREQ=DAILY;COUNT=0|RDATE:20250105T090000|EXDATE:20250105T090000", "01-01"},
       {"20241225|DTEND:20250103|RRULE:FREQ=WEEKLY;COUNT=1", "12-25"},
   };
   for (const auto& [lines, expected] : cases) {
@@ -106,16 +106,27 @@ TEST(Occurrences, ShowAMovedOneOnlyAtItsNewTimeAndAsRecurring) {
 TEST(Recurrence, JumpsToWhereAWalkFromTheStartWouldArrive) {
   std::mt19937 random(7);
   const auto below = [&](unsigned limit) { return static_cast<int>(random() % limit); };
-  const std::array frequencies{"DAILY", "WEEKLY", "WEEKLY;BYDAY=SU,WE,TH", "MONTHLY", "YEARLY"};
+  const std::array frequencies{"DAILY",
+                               "DAILY;BYDAY=MO,TU,WE,TH,FR",
+                               "WEEKLY",
+                               "WEEKLY;BYDAY=SU,WE,TH",
+                               "WEEKLY;BYMONTH=1,7",
+                               "MONTHLY",
+                               "MONTHLY;BYDAY=2TU,-1FR",
+                               "MONTHLY;BYMONTHDAY=-3,30",
+                               "MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1",
+                               "YEARLY",
+                               "YEARLY;BYMONTH=3;BYDAY=TH",
+                               "YEARLY;BYWEEKNO=1,-1;BYDAY=MO"};
   const std::array zones{"Europe/Paris", "America/Sao_Paulo", "Pacific/Apia"};
   for (int round = 0; round < 3000; ++round) {
-    const auto text = fmt::format("FREQ={};INTERVAL={};COUNT={}", frequencies[random() % 5], 1 + below(3), below(600));
-    const auto rule = dav::parse_rule(text, paris());
+    const auto text = fmt::format("FREQ={};INTERVAL={};COUNT={}", frequencies[random() % frequencies.size()],
+                                  1 + below(3), below(600));
     const dav::IcalDateTime start{dav::WallClock(1900 + below(112), 1 + below(12), 20 + below(12), below(4), 30),
                                   dav::find_zone(zones[random() % 3]).value(), dav::TimeKind::Local};
+    const auto rule = dav::parse_rule(text, start);
     const Seconds end = parse_rfc3339("2100-01-01T00:00:00Z")->seconds;
-    if (!start.instant()) continue;
-    auto walked = dav::rule_instants(rule, start, *start.instant(), end);
+    auto walked = dav::rule_instants(rule, start, start.instant(), end);
     if (walked.size() < 3) continue;
     ASSERT_THAT(dav::rule_instants(rule, start, walked.back() + std::chrono::seconds(1), end), IsEmpty()) << text;
     walked.erase(walked.begin(), walked.end() - 3);

@@ -37,6 +37,6 @@ struct ParsedEvent {
 /// The events of an object, in order. One without a readable start is left out, any other unreadable value takes its
 /// default, and `default_uid` stands for a missing UID.
 std::vector<ParsedEvent> read_vevents(const ContentObject& object, std::string_view default_uid,
-                                      const Zone& system_zone);
+                                      const ObjectZones& zones);
 
 }  // namespace velmor::dav

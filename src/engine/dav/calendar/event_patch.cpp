@@ -8,6 +8,7 @@
 #include "engine/dav/calendar/occurrences.hpp"
 #include "engine/dav/calendar/series_shift.hpp"
 #include "engine/dav/errors.hpp"
+#include "engine/errors.hpp"
 
 namespace velmor::dav {
 namespace {
@@ -17,6 +18,12 @@ struct Edited {
   const ParsedEvent& event;
   TimeSpan shown;
 };
+
+EngineError unmovable_series() {
+  return invalid_configuration(
+      "La règle de répétition de cette série ne permet pas de la déplacer ainsi : modifiez-la dans le programme qui "
+      "l’a créée.");
+}
 
 /// The form has no seconds.
 Seconds to_minute(Seconds instant) { return std::chrono::floor<std::chrono::minutes>(instant); }
@@ -49,8 +56,7 @@ std::optional<Edited> find_series_start(std::span<const ParsedEvent> events) {
   if (events.empty()) return std::nullopt;
   const auto series = std::ranges::find(events, false, &ParsedEvent::is_override);
   const ParsedEvent& event = series == events.end() ? events.front() : *series;
-  const auto span = span_from(event, event.start_instant);
-  return span ? std::optional(Edited{event, *span}) : std::nullopt;
+  return Edited{event, span_from(event, event.start_instant)};
 }
 
 PropertyReplacements changed_texts(const ParsedEvent& stored, const DavEventWrite& event) {
@@ -67,8 +73,8 @@ PropertyReplacements changed_texts(const ParsedEvent& stored, const DavEventWrit
 /// Rewrites the times of one event, and of its series when it has one.
 class Retiming {
  public:
-  Retiming(const Edited& edited, const EventTimes& times, const Zone& system_zone)
-      : event_(edited.event), shown_(edited.shown), times_(times), system_zone_(system_zone) {}
+  Retiming(const Edited& edited, const EventTimes& times, const ObjectZones& zones)
+      : event_(edited.event), shown_(edited.shown), times_(times), zones_(zones), system_zone_(zones.system()) {}
 
   /// `events` are all those of the series.
   Result<> apply(ContentObject& object, std::span<const ParsedEvent> events) const {
@@ -77,8 +83,8 @@ class Retiming {
     if (!is_series()) return write_times(object, form, new_start(form));
     if (keeps(shown_.start, times_.start)) return write_times(object, form, event_.start.wall);
 
-    const SeriesShift shift(event_, wall_clock_at(shown_.start, event_.start.zone), new_start(form), form,
-                            system_zone_);
+    const SeriesShift shift(event_, wall_clock_at(shown_.start, event_.start.zone), new_start(form), form, zones_);
+    if (!shift.can_move()) return fail(unmovable_series());
     for (const ContentLine& line : event_.component.properties) {
       if (line.is("EXDATE") || line.is("RDATE")) object.replace_line(line, shift.shift_dates(line));
       if (line.is("RRULE")) object.replace_line(line, shift.shift_rule(line));
@@ -115,7 +121,7 @@ class Retiming {
 
   [[nodiscard]] std::optional<TimeForm> stored_form(std::string_view property) const {
     const ContentLine* line = find_property(event_.component.properties, property);
-    const auto time = line != nullptr ? parse_ical_datetime(*line, line->value, system_zone_) : std::nullopt;
+    const auto time = line != nullptr ? parse_ical_datetime(*line, line->value, zones_) : std::nullopt;
     if (!time || time->all_day()) return std::nullopt;
     const std::string_view parameters = line->head.substr(std::min(line->head.find(';'), line->head.size()));
     return TimeForm{time->kind, time->zone, std::string(parameters)};
@@ -123,12 +129,12 @@ class Retiming {
 
   /// The first day of a series may be one on which the clocks change: it must still read as it was meant.
   Result<> write_times(ContentObject& object, const TimeForm& form, WallClock start) const {
-    const auto start_instant = ical_to_instant(start, form.zone);
+    const auto start_instant = exact_instant(start, form.zone);
     if (!start_instant) return fail(unclear_start());
     const Seconds end_instant = *start_instant + (times_.end_instant() - times_.start_instant());
     const TimeForm end_form = form_of("DTEND");
     const WallClock end = end_form.wall_clock(end_instant);
-    if (ical_to_instant(end, end_form.zone) != end_instant) return fail(unclear_end());
+    if (exact_instant(end, end_form.zone) != end_instant) return fail(unclear_end());
 
     // Servers refuse a DURATION beside a DTEND.
     object.replace_component(
@@ -140,6 +146,7 @@ class Retiming {
   const ParsedEvent& event_;
   TimeSpan shown_;
   EventTimes times_;
+  const ObjectZones& zones_;
   Zone system_zone_;
 };
 
@@ -148,13 +155,14 @@ class Retiming {
 Result<std::string> patch_vevent(std::string_view stored, const DavEventWrite& event, const EventTimes& times,
                                  const Zone& system_zone) {
   ContentObject object(stored);
-  std::vector<ParsedEvent> events = read_vevents(object, "", system_zone);
+  const ObjectZones zones(object, system_zone);
+  std::vector<ParsedEvent> events = read_vevents(object, "", zones);
   std::erase_if(events, [&](const ParsedEvent& each) { return each.uid != event.uid; });
   const auto edited =
       event.occurrence_start ? find_shown(events, *event.occurrence_start, system_zone) : find_series_start(events);
   if (!edited) return fail(dav_conflict());
 
-  VELMOR_CHECK(Retiming(*edited, times, system_zone).apply(object, events));
+  VELMOR_CHECK(Retiming(*edited, times, zones).apply(object, events));
   object.replace_component(edited->event.component, changed_texts(edited->event, event));
   return object.folded();
 }

@@ -14,9 +14,9 @@ constexpr std::string_view kDatePattern = "YYYYMMDD";
 constexpr std::string_view kDateTimePattern = "YYYYMMDDThhmmss";
 constexpr std::chrono::years kMaxDuration{1000};  // Keeps the end of an event to a year of four digits.
 
-Zone zone_of(const ContentLine& line, const Zone& system_zone) {
+Zone zone_of(const ContentLine& line, const ObjectZones& zones) {
   const auto name = line.parameter("TZID");
-  return name ? find_zone(*name).value_or(system_zone) : system_zone;
+  return name ? zones.find(*name) : zones.system();
 }
 
 /// Removes a number followed by `unit` from the start of the text. Zero when there is none.
@@ -31,30 +31,30 @@ std::int64_t take_quantity(std::string_view& text, char unit) {
 }  // namespace
 
 std::optional<IcalDateTime> parse_ical_datetime(const ContentLine& line, std::string_view value,
-                                                const Zone& system_zone) {
+                                                const ObjectZones& zones) {
   const auto read = [](std::optional<WallClock> wall, const Zone& zone, TimeKind kind) {
     return wall ? std::optional(IcalDateTime{*wall, zone, kind}) : std::nullopt;
   };
   value = trim(value);
   if (value.size() == kDatePattern.size()) {
-    return read(parse_wall_clock(value, kDatePattern), system_zone, TimeKind::Date);
+    return read(parse_wall_clock(value, kDatePattern), zones.system(), TimeKind::Date);
   }
   if (value.ends_with('Z') || value.ends_with('z')) {
     value.remove_suffix(1);
     return read(parse_wall_clock(value, kDateTimePattern), cctz::utc_time_zone(), TimeKind::Utc);
   }
-  return read(parse_wall_clock(value, kDateTimePattern), zone_of(line, system_zone), TimeKind::Local);
+  return read(parse_wall_clock(value, kDateTimePattern), zone_of(line, zones), TimeKind::Local);
 }
 
-std::optional<Seconds> parse_ical_instant(const ContentLine& line, std::string_view value, const Zone& system_zone) {
-  const auto time = parse_ical_datetime(line, value, system_zone);
-  return time ? time->instant() : std::nullopt;
+std::optional<Seconds> parse_ical_instant(const ContentLine& line, std::string_view value, const ObjectZones& zones) {
+  const auto time = parse_ical_datetime(line, value, zones);
+  return time ? std::optional(time->instant()) : std::nullopt;
 }
 
-std::vector<Seconds> parse_date_list(const ContentLine& line, const Zone& system_zone) {
+std::vector<Seconds> parse_date_list(const ContentLine& line, const ObjectZones& zones) {
   std::vector<Seconds> instants;
   for (const std::string_view item : split(line.value, ",")) {
-    if (const auto instant = parse_ical_instant(line, item, system_zone)) instants.push_back(*instant);
+    if (const auto instant = parse_ical_instant(line, item, zones)) instants.push_back(*instant);
   }
   return instants;
 }

@@ -6,17 +6,18 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/dav/calendar/object_zones.hpp"
 #include "engine/dav/calendar/zones.hpp"
 #include "engine/dav/content/content_line.hpp"
 
-/// iCalendar's DATE, DATE-TIME and DURATION values. A TZID is resolved by its name alone: VTIMEZONE is never read.
+/// iCalendar's DATE, DATE-TIME and DURATION values.
 namespace velmor::dav {
 
 enum class TimeKind {
   /// A whole day, which begins at midnight in the system zone.
   Date,
   Utc,
-  /// In the zone of its TZID; in the system zone without one, or with an unknown one.
+  /// In the zone of its TZID; in the system zone without one, or with one that names no zone.
   Local,
 };
 
@@ -26,7 +27,7 @@ struct IcalDateTime {
   TimeKind kind = TimeKind::Utc;
 
   [[nodiscard]] bool all_day() const { return kind == TimeKind::Date; }
-  [[nodiscard]] std::optional<Seconds> instant() const { return ical_to_instant(wall, zone); }
+  [[nodiscard]] Seconds instant() const { return ical_to_instant(wall, zone); }
 };
 
 struct IcalDuration {
@@ -37,11 +38,11 @@ struct IcalDuration {
 
 /// Reads `value`, one item of `line`, in the line's zone. Its length tells a date from a time, whatever VALUE says.
 std::optional<IcalDateTime> parse_ical_datetime(const ContentLine& line, std::string_view value,
-                                                const Zone& system_zone);
-std::optional<Seconds> parse_ical_instant(const ContentLine& line, std::string_view value, const Zone& system_zone);
+                                                const ObjectZones& zones);
+std::optional<Seconds> parse_ical_instant(const ContentLine& line, std::string_view value, const ObjectZones& zones);
 
 /// The instants of an EXDATE or RDATE line. A period or an unreadable item is skipped.
-std::vector<Seconds> parse_date_list(const ContentLine& line, const Zone& system_zone);
+std::vector<Seconds> parse_date_list(const ContentLine& line, const ObjectZones& zones);
 
 /// None for a negative duration too.
 std::optional<IcalDuration> parse_ical_duration(std::string_view value);

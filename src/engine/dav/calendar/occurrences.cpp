@@ -63,19 +63,19 @@ std::uint64_t occurrence_id(const DavCalendar& calendar, const CachedResource& r
 
 }  // namespace
 
-std::optional<TimeSpan> span_from(const ParsedEvent& event, Seconds start) {
+TimeSpan span_from(const ParsedEvent& event, Seconds start) {
   if (!event.start.all_day()) return TimeSpan{start, start + event.duration};
   const Zone& zone = event.start.zone;
-  const auto end = ical_to_instant(wall_clock_at(start, zone) + std::chrono::seconds(event.span_days).count(), zone);
-  if (!end) return std::nullopt;
-  return TimeSpan{start, *end};
+  // Its days begin at their first instant, which is not always midnight.
+  const Day last = Day(wall_clock_at(start, zone)) + event.span_days.count();
+  return TimeSpan{start, ical_to_instant(WallClock(last), zone)};
 }
 
 std::vector<TimeSpan> spans_within(const ParsedEvent& event, const Window& window) {
   std::vector<TimeSpan> spans;
   for (const Seconds start : candidate_starts(event, window)) {
-    const auto span = span_from(event, start);
-    if (span && Timestamp{span->start} < window.end && Timestamp{span->end} > window.start) spans.push_back(*span);
+    const TimeSpan span = span_from(event, start);
+    if (Timestamp{span.start} < window.end && Timestamp{span.end} > window.start) spans.push_back(span);
   }
   return spans;
 }
@@ -85,7 +85,7 @@ std::vector<EventOccurrence> expand_calendar_events(const CachedResource& resour
                                                     const Zone& system_zone) {
   const ContentObject object(resource.body);
   std::vector<EventOccurrence> occurrences;
-  for (const ParsedEvent& event : read_vevents(object, resource.resource_url, system_zone)) {
+  for (const ParsedEvent& event : read_vevents(object, resource.resource_url, ObjectZones(object, system_zone))) {
     for (const TimeSpan& span : spans_within(event, window)) {
       const WallClock start = wall_clock_at(span.start, system_zone);
       const WallClock end = wall_clock_at(span.end, system_zone);

@@ -16,8 +16,8 @@ struct TimeSpan {
   Seconds end;
 };
 
-/// The occurrence of `event` that begins at `start`. None when it lasts whole days and the clocks skip its end.
-std::optional<TimeSpan> span_from(const ParsedEvent& event, Seconds start);
+/// The occurrence of `event` that begins at `start`.
+TimeSpan span_from(const ParsedEvent& event, Seconds start);
 
 /// The occurrences of `event` that overlap the window, in order.
 std::vector<TimeSpan> spans_within(const ParsedEvent& event, const Window& window);

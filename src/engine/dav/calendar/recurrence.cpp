@@ -3,135 +3,274 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 
 namespace velmor::dav {
 namespace {
 
 constexpr std::size_t kMaxInstants = 10'000;
+/// However sparse a rule, no expansion looks at more periods than this.
+constexpr std::int64_t kMaxPeriods = 1'000'000;
 constexpr std::int64_t kDaysInWeek = 7;
 constexpr std::int64_t kMonthsInYear = 12;
-constexpr int kDaysInShortestMonth = 28;
+/// 4 January is always in the first week of its year, whichever weekday begins the weeks.
+constexpr int kDayInFirstWeek = 4;
 
-/// The days of a rule, cut into periods: period 0 begins with the day, week or month of the start, and each lasts one
-/// interval. Any period is reached by arithmetic, without going through the earlier ones.
-class DayPattern {
+bool contains(const std::vector<int>& numbers, int number) { return std::ranges::find(numbers, number) != numbers.end(); }
+
+/// Whether a position from 1 to `size` is in a list of positions that may count from the end, as -1 for the last.
+bool has_position(const std::vector<int>& positions, std::int64_t position, std::int64_t size) {
+  return std::ranges::any_of(positions, [&](int wanted) {
+    return wanted > 0 ? wanted == position : size + wanted + 1 == position;
+  });
+}
+
+std::int64_t days_in_month(Day day) {
+  const cctz::civil_month month(day);
+  return Day(month + 1) - Day(month);
+}
+
+std::int64_t days_in_year(Day day) { return Day(cctz::civil_year(day) + 1) - Day(cctz::civil_year(day)); }
+
+bool is_leap_year(std::int64_t year) { return days_in_year(Day(year, 1, 1)) == 366; }
+
+/// The days of a rule, cut into periods of the rule's frequency and interval: period 0 holds the start. Any period is
+/// reached by arithmetic, without going through the earlier ones.
+class Periods {
  public:
-  DayPattern(const Rule& rule, Day start) : start_(start), origin_(start), length_(rule.interval) {
-    switch (rule.frequency) {
-      case Frequency::Yearly: length_ *= kMonthsInYear; [[fallthrough]];
-      case Frequency::Monthly: by_month_ = true; break;
-      case Frequency::Weekly: use_weekdays(rule); break;
+  Periods(const Rule& rule, const IcalDateTime& start) : rule_(rule), start_(start.wall), first_day_(Day(start.wall)) {
+    const WallClock wall = start.wall;
+    const auto or_start = [](const std::vector<int>& numbers, int start_number) {
+      return numbers.empty() ? std::vector{start_number} : numbers;
+    };
+    for (const int hour : or_start(rule.by_hour, wall.hour())) {
+      for (const int minute : or_start(rule.by_minute, wall.minute())) {
+        for (const int second : or_start(rule.by_second, wall.second())) times_.push_back((hour * 60 + minute) * 60 + second);
+      }
+    }
+    std::ranges::sort(times_);
+    times_.erase(std::unique(times_.begin(), times_.end()), times_.end());
+    // Without a part that names days, the start's day stands for them.
+    if (!rule.has_day_parts()) {
+      switch (rule.frequency) {
+        case Frequency::Yearly:
+          if (rule_.by_month.empty()) rule_.by_month.push_back(wall.month());
+          [[fallthrough]];
+        case Frequency::Monthly: rule_.by_month_day.push_back(wall.day()); break;
+        case Frequency::Weekly: rule_.by_day.push_back({0, weekday_of(first_day_)}); break;
+        case Frequency::Daily:
+        case Frequency::None: break;
+      }
+    }
+    if (rule.frequency == Frequency::Weekly) {
+      first_day_ -= static_cast<std::int64_t>(days_between_weekdays(rule.week_start, weekday_of(first_day_)));
+    }
+  }
+
+  /// A day before the start is in period 0.
+  [[nodiscard]] std::int64_t period_of(Day day) const {
+    std::int64_t elapsed = 0;
+    switch (rule_.frequency) {
+      case Frequency::Daily: elapsed = day - first_day_; break;
+      case Frequency::Weekly: elapsed = (day - first_day_) / kDaysInWeek; break;
+      case Frequency::Monthly: elapsed = cctz::civil_month(day) - cctz::civil_month(first_day_); break;
+      case Frequency::Yearly: elapsed = day.year() - first_day_.year(); break;
+      case Frequency::None: break;
+    }
+    return std::max<std::int64_t>(elapsed, 0) / rule_.interval;
+  }
+
+  [[nodiscard]] Day first_day_of(std::int64_t period) const {
+    const std::int64_t steps = period * rule_.interval;
+    switch (rule_.frequency) {
+      case Frequency::Weekly: return first_day_ + steps * kDaysInWeek;
+      case Frequency::Monthly: return Day(cctz::civil_month(first_day_) + steps);
+      case Frequency::Yearly: return Day(cctz::civil_year(first_day_) + steps);
       case Frequency::Daily:
       case Frequency::None: break;
     }
+    return first_day_ + steps;
   }
 
-  /// A day before the start counts as in period 0.
-  [[nodiscard]] std::int64_t period_of(Day day) const {
-    const std::int64_t elapsed = by_month_ ? cctz::civil_month(day) - cctz::civil_month(origin_) : day - origin_;
-    return std::max<std::int64_t>(elapsed, 0) / length_;
+  /// The wall-clock times of a period, in order, before they are compared with the start.
+  void times_of(std::int64_t period, std::vector<WallClock>& times) const {
+    times.clear();
+    const Day first = first_day_of(period);
+    const auto add_days = [&](Day from, Day to) {
+      for (Day day = from; day < to; ++day) add_times(day, times);
+    };
+    switch (rule_.frequency) {
+      case Frequency::Daily: add_days(first, first + 1); break;
+      case Frequency::Weekly: add_days(first, first + kDaysInWeek); break;
+      case Frequency::Monthly: add_days(first, Day(cctz::civil_month(first) + 1)); break;
+      case Frequency::Yearly: add_days_of_year(first.year(), times); break;
+      case Frequency::None: break;
+    }
+    if (rule_.by_set_position.empty()) return;
+    const auto size = std::ssize(times);
+    std::int64_t position = 0;
+    std::erase_if(times, [&](WallClock) { return !has_position(rule_.by_set_position, ++position, size); });
   }
 
-  [[nodiscard]] std::vector<Day> days_of(std::int64_t period) const {
-    std::vector<Day> days;
-    if (by_month_) {
-      const Day day(start_.year(), start_.month() + period * length_, start_.day());
-      if (day.day() == start_.day()) days.push_back(day);  // Not every month has a 31st.
-      return days;
+  /// How many times of a period come after the start. Periods alike in the calendar have as many, and are counted once.
+  [[nodiscard]] std::int64_t count_of(std::int64_t period) {
+    const Day first = first_day_of(period);
+    std::int64_t key = -1;
+    if (period > 0 && rule_.frequency == Frequency::Monthly) {
+      key = (first.month() * 32 + days_in_month(first)) * 8 + static_cast<std::int64_t>(weekday_of(first));
+    } else if (period > 0 && rule_.frequency == Frequency::Yearly) {
+      key = static_cast<std::int64_t>(weekday_of(first)) * 4 + is_leap_year(first.year()) * 2 +
+            is_leap_year(first.year() - 1);
+    } else if (period > 0 && is_uniform()) {
+      key = 0;
     }
-    for (const std::int64_t offset : offsets_) {
-      const Day day = origin_ + period * length_ + offset;
-      if (day >= start_) days.push_back(day);
+    if (key >= 0) {
+      if (const auto known = counts_.find(key); known != counts_.end()) return known->second;
     }
-    return days;
-  }
-
-  [[nodiscard]] bool holds(Day day) const { return std::ranges::count(days_of(period_of(day)), day) != 0; }
-
-  /// The days of the periods before `period`, or at least `enough` once there are that many. Asked for later and later
-  /// periods, it counts on from where it stopped.
-  [[nodiscard]] std::int64_t days_before(std::int64_t period, std::int64_t enough) {
-    if (period == 0) return 0;
-    if (!by_month_ || start_.day() <= kDaysInShortestMonth) {
-      return std::ssize(days_of(0)) + (period - 1) * std::ssize(offsets_);
-    }
-    if (period < counted_periods_) counted_periods_ = counted_days_ = 0;
-    for (; counted_periods_ < period && counted_days_ < enough; ++counted_periods_) {
-      counted_days_ += std::ssize(days_of(counted_periods_));
-    }
-    return counted_days_;
+    times_of(period, scratch_);
+    const auto count = std::ranges::count_if(scratch_, [&](WallClock wall) { return wall > start_; });
+    if (key >= 0) counts_[key] = count;
+    return count;
   }
 
  private:
-  void use_weekdays(const Rule& rule) {
-    length_ *= kDaysInWeek;
-    if (rule.by_day.none()) return;
-    origin_ -= static_cast<std::int64_t>(days_between_weekdays(rule.week_start, weekday_of(start_)));
-    offsets_.clear();
-    for (std::int64_t offset = 0; offset < kDaysInWeek; ++offset) {
-      if (rule.by_day.test(weekday_of(origin_ + offset))) offsets_.push_back(offset);
+  void add_times(Day day, std::vector<WallClock>& times) const {
+    if (!holds(day)) return;
+    for (const std::int64_t time : times_) times.push_back(WallClock(day) + time);
+  }
+
+  /// Looks only at the days that the rule's widest part allows, not at the whole year.
+  void add_days_of_year(std::int64_t year, std::vector<WallClock>& times) const {
+    const Day first(year, 1, 1);
+    const Day next(year + 1, 1, 1);
+    std::vector<Day> days;
+    if (!rule_.by_year_day.empty()) {
+      for (const int number : rule_.by_year_day) days.push_back(number > 0 ? first + (number - 1) : next + number);
+    } else if (!rule_.by_week_number.empty()) {
+      // The weeks of a year may begin in the one before, and end in the one after.
+      for (std::int64_t week_year = year - 1; week_year <= year + 1; ++week_year) {
+        const Day week_one = first_week_of(week_year);
+        const std::int64_t weeks = (first_week_of(week_year + 1) - week_one) / kDaysInWeek;
+        for (const int number : rule_.by_week_number) {
+          const std::int64_t week = number > 0 ? number - 1 : weeks + number;
+          if (week < 0 || week >= weeks) continue;
+          for (std::int64_t day = 0; day < kDaysInWeek; ++day) days.push_back(week_one + week * kDaysInWeek + day);
+        }
+      }
+    } else {
+      for (int month = 1; month <= kMonthsInYear; ++month) {
+        if (!rule_.by_month.empty() && !contains(rule_.by_month, month)) continue;
+        const cctz::civil_month whole(year, month);
+        for (Day day(whole); day < Day(whole + 1); ++day) days.push_back(day);
+      }
+    }
+    std::ranges::sort(days);
+    days.erase(std::unique(days.begin(), days.end()), days.end());
+    for (const Day day : days) {
+      if (day >= first && day < next) add_times(day, times);
     }
   }
 
-  Day start_;
-  Day origin_;
-  /// Of a period, in months or in days.
-  std::int64_t length_;
-  bool by_month_ = false;
-  std::vector<std::int64_t> offsets_{0};
-  /// Where `days_before` stopped, for the months that lack some days.
-  std::int64_t counted_periods_ = 0;
-  std::int64_t counted_days_ = 0;
+  /// Whether every period after the first holds as many times, whatever its place in the calendar.
+  [[nodiscard]] bool is_uniform() const {
+    const bool weekdays_only = rule_.by_month.empty() && rule_.by_month_day.empty() && rule_.by_year_day.empty();
+    return (rule_.frequency == Frequency::Weekly || (rule_.frequency == Frequency::Daily && rule_.by_day.empty())) &&
+           weekdays_only;
+  }
+
+  [[nodiscard]] bool holds(Day day) const {
+    if (!rule_.by_month.empty() && !contains(rule_.by_month, day.month())) return false;
+    if (!rule_.by_month_day.empty() && !has_position(rule_.by_month_day, day.day(), days_in_month(day))) return false;
+    if (!rule_.by_year_day.empty() &&
+        !has_position(rule_.by_year_day, cctz::get_yearday(day), days_in_year(day))) {
+      return false;
+    }
+    if (!rule_.by_week_number.empty() && !holds_week(day)) return false;
+    if (rule_.by_day.empty()) return true;
+    return std::ranges::any_of(rule_.by_day, [&](const RuleWeekday& wanted) { return holds_weekday(day, wanted); });
+  }
+
+  [[nodiscard]] bool holds_weekday(Day day, const RuleWeekday& wanted) const {
+    if (weekday_of(day) != wanted.weekday) return false;
+    if (wanted.ordinal == 0) return true;
+    // An ordinal counts within the month, or within the year for a yearly rule that names no month.
+    const bool in_year = rule_.frequency == Frequency::Yearly && rule_.by_month.empty();
+    const std::int64_t day_number = in_year ? cctz::get_yearday(day) : day.day();
+    const std::int64_t length = in_year ? days_in_year(day) : days_in_month(day);
+    const std::int64_t from_start = (day_number - 1) / kDaysInWeek + 1;
+    const std::int64_t from_end = (length - day_number) / kDaysInWeek + 1;
+    return wanted.ordinal > 0 ? wanted.ordinal == from_start : -wanted.ordinal == from_end;
+  }
+
+  [[nodiscard]] Day first_week_of(std::int64_t year) const {
+    const Day in_first_week(year, 1, kDayInFirstWeek);
+    return in_first_week - static_cast<std::int64_t>(days_between_weekdays(rule_.week_start, weekday_of(in_first_week)));
+  }
+
+  /// Weeks begin on WKST, and the first of a year is the one that holds at least four of its days.
+  [[nodiscard]] bool holds_week(Day day) const {
+    std::int64_t year = day.year();
+    if (day >= first_week_of(year + 1)) {
+      ++year;
+    } else if (day < first_week_of(year)) {
+      --year;
+    }
+    const Day first = first_week_of(year);
+    const std::int64_t weeks = (first_week_of(year + 1) - first) / kDaysInWeek;
+    return has_position(rule_.by_week_number, (day - first) / kDaysInWeek + 1, weeks);
+  }
+
+  Rule rule_;
+  WallClock start_;
+  /// Of period 0: the start's day, or the first day of its week, month or year.
+  Day first_day_;
+  /// Of each day that holds, in seconds after midnight.
+  std::vector<std::int64_t> times_;
+  std::map<std::int64_t, std::int64_t> counts_;
+  std::vector<WallClock> scratch_;
 };
 
-WallClock at_time_of(Day day, WallClock time) {
-  return WallClock(day.year(), day.month(), day.day(), time.hour(), time.minute(), time.second());
-}
-
-/// The occurrences in the periods before `period`, or `count` once there are that many. A day on which the clocks skip
-/// the time of the start has none. Only the changes of the clocks are visited, and none after the series has ended: the
-/// work does not grow with the age of a series that is over.
-std::int64_t occurrences_before(std::int64_t period, DayPattern& pattern, const IcalDateTime& start,
-                                std::int64_t count) {
-  std::int64_t skipped = 0;
-  Zone::civil_transition change;
-  Seconds after = start.zone.lookup(start.wall).pre;
-  while (start.zone.next_transition(after, &change)) {
-    const std::int64_t changed_in = pattern.period_of(Day(change.from));
-    if (changed_in >= period) break;
-    // Days of that very period may be among those skipped: this is then too few, never too many.
-    if (pattern.days_before(changed_in, count + skipped) - skipped >= count) return count;
-    WallClock wall = at_time_of(Day(change.from), start.wall);
-    if (wall < change.from) wall = at_time_of(Day(change.from) + 1, start.wall);
-    if (wall < change.to && pattern.holds(Day(wall))) ++skipped;
-    after = std::max(start.zone.lookup(change.to).trans, after + std::chrono::seconds(1));
+/// The occurrences of the periods before `period`, the start included, or `count` once there are that many.
+std::int64_t occurrences_before(std::int64_t period, Periods& periods, std::int64_t count) {
+  std::int64_t counted = 1;
+  for (std::int64_t each = 0; each < period && counted < count && each < kMaxPeriods; ++each) {
+    counted += periods.count_of(each);
   }
-  return std::min(pattern.days_before(period, count + skipped) - skipped, count);
+  return std::min(counted, count);
 }
 
 }  // namespace
 
 std::vector<Seconds> rule_instants(const Rule& rule, const IcalDateTime& start, Seconds from, Seconds to) {
-  if (rule.until) to = std::min(to, *rule.until);
-  if (rule.frequency == Frequency::None) to = std::min(to, start.zone.lookup(start.wall).pre);
-  if (to < from) return {};
-
-  DayPattern pattern(rule, Day(start.wall));
-  // A day more on either side, since the clocks may go back across midnight.
-  const std::int64_t first = pattern.period_of(Day(wall_clock_at(from, start.zone)) - 1);
-  const std::int64_t last = pattern.period_of(Day(wall_clock_at(to, start.zone)) + 1);
-  std::int64_t counted = rule.count ? occurrences_before(first, pattern, start, *rule.count) : 0;
-
   std::vector<Seconds> instants;
-  for (std::int64_t period = first; period <= last; ++period) {
-    for (const Day day : pattern.days_of(period)) {
-      const auto instant = ical_to_instant(at_time_of(day, start.wall), start.zone);
-      if (!instant) continue;
-      if (*instant > to || instants.size() == kMaxInstants || (rule.count && counted >= *rule.count)) return instants;
+  const Seconds first = start.instant();
+  if (first >= from && first <= to) instants.push_back(first);
+  if (rule.frequency == Frequency::None || (rule.count && *rule.count <= 1)) return instants;
+  if (rule.until) to = std::min(to, *rule.until);
+  if (to < from) return instants;
+
+  Periods periods(rule, start);
+  // A day more on either side, since the clocks may go back across midnight.
+  const Day last_day = Day(wall_clock_at(to, start.zone)) + 1;
+  const std::int64_t first_period = periods.period_of(Day(wall_clock_at(from, start.zone)) - 1);
+  std::int64_t counted = rule.count ? occurrences_before(first_period, periods, *rule.count) : 0;
+
+  std::vector<WallClock> times;
+  for (std::int64_t period = first_period;
+       period < first_period + kMaxPeriods && periods.first_day_of(period) <= last_day; ++period) {
+    periods.times_of(period, times);
+    for (const WallClock wall : times) {
+      if (wall <= start.wall) continue;
+      if (Day(wall) > last_day || instants.size() == kMaxInstants || (rule.count && counted >= *rule.count)) {
+        std::ranges::sort(instants);
+        return instants;
+      }
       ++counted;
-      if (*instant >= from) instants.push_back(*instant);
+      const Seconds instant = ical_to_instant(wall, start.zone);
+      if (instant >= from && instant <= to) instants.push_back(instant);
     }
   }
+  std::ranges::sort(instants);
   return instants;
 }
 

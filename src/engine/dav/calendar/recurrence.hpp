@@ -7,11 +7,11 @@
 
 namespace velmor::dav {
 
-/// The instants from `from` to `to`, both included, at which a rule begun at `start` occurs, in order.
-/// The start must be a time that exists in its zone.
+/// The instants from `from` to `to`, both included, at which the series of `start` and `rule` begins, in order. The
+/// start is always the first occurrence, and counts as one.
 ///
-/// Occurrences keep the start's wall-clock time in its zone; a day on which the clocks skip that time has none, and
-/// is not counted. The work follows the length of the range, not the age of the series, and stops at 10,000 instants.
+/// Occurrences keep the start's wall-clock time in its zone, read as RFC 5545 says when the clocks change. The work
+/// follows the length of the range, not the age of the series, and stops at 10,000 instants.
 std::vector<Seconds> rule_instants(const Rule& rule, const IcalDateTime& start, Seconds from, Seconds to);
 
 }  // namespace velmor::dav

@@ -40,11 +40,12 @@ std::string head_in_form(const ContentLine& line, const TimeForm& form) {
 
 }  // namespace
 
-SeriesShift::SeriesShift(const ParsedEvent& series, WallClock from, WallClock to, TimeForm form, Zone system_zone)
+SeriesShift::SeriesShift(const ParsedEvent& series, WallClock from, WallClock to, TimeForm form, ObjectZones zones)
     : old_start_(series.start),
       rule_(series.rule.value_or(Rule{})),
+      rule_present_(series.rule.has_value()),
       form_(std::move(form)),
-      system_zone_(system_zone),
+      zones_(std::move(zones)),
       days_(Day(to) - Day(from)),
       seconds_(time_of_day(to) - time_of_day(from)),
       start_(shift(old_start_.wall)) {
@@ -64,11 +65,30 @@ SeriesShift::SeriesShift(const ParsedEvent& series, WallClock from, WallClock to
   }
 }
 
+bool SeriesShift::can_move() const {
+  if (!rule_present_) return true;
+  if (rule_.frequency == Frequency::None) return false;
+  const bool moves_time = seconds_ != 0 || changes_form();
+  if (moves_time && !(rule_.by_hour.empty() && rule_.by_minute.empty() && rule_.by_second.empty())) return false;
+  if (days_ == 0 && months_ == 0) return true;
+
+  const bool by_date = rule_.frequency == Frequency::Monthly || rule_.frequency == Frequency::Yearly;
+  const auto restates = [](const std::vector<int>& numbers, int value) {
+    return numbers.empty() || (numbers.size() == 1 && numbers.front() == value);
+  };
+  const bool has_ordinals = std::ranges::any_of(rule_.by_day, [](const RuleWeekday& day) { return day.ordinal != 0; });
+  return rule_.by_set_position.empty() && rule_.by_week_number.empty() && rule_.by_year_day.empty() &&
+         !has_ordinals && (!by_date || rule_.by_day.empty()) &&
+         (by_date ? restates(rule_.by_month_day, old_start_.wall.day()) : rule_.by_month_day.empty()) &&
+         (rule_.frequency == Frequency::Yearly ? restates(rule_.by_month, old_start_.wall.month())
+                                                : rule_.by_month.empty());
+}
+
 std::string SeriesShift::shift_dates(const ContentLine& line) const {
   // A period cannot be made of dates.
   const bool takes_form = changes_form() && line.parameter("VALUE") != "PERIOD";
   const auto shift_time = [&](std::string_view value) {
-    const auto time = parse_ical_datetime(line, value, system_zone_);
+    const auto time = parse_ical_datetime(line, value, zones_);
     if (!time) return std::string(value);
     return takes_form ? shift_value(*time, form_.kind, form_.zone) : shift_value(*time, time->kind, time->zone);
   };
@@ -95,12 +115,12 @@ std::string SeriesShift::shift_value(const IcalDateTime& time, TimeKind kind, co
   const WallClock shifted = shift(in_series_zone(time));
   // A date moves by the days alone.
   if (kind == TimeKind::Date) return format_ical_datetime(shifted - seconds_, kind);
-  return format_ical_datetime(change_zone(shifted, form_.kind == TimeKind::Date ? system_zone_ : form_.zone, zone),
+  return format_ical_datetime(change_zone(shifted, form_.kind == TimeKind::Date ? zones_.system() : form_.zone, zone),
                               kind);
 }
 
 std::string SeriesShift::shift_until(std::string_view value) const {
-  const auto until = parse_ical_datetime({}, value, system_zone_);
+  const auto until = parse_ical_datetime({}, value, ObjectZones(old_start_.zone));
   if (!until) return std::string(value);
   if (!changes_form()) return shift_value(*until, until->kind, until->zone);
   // RFC 5545 wants it written like the start. The time of day takes part: it may have left out the last day.
@@ -133,8 +153,8 @@ bool SeriesShift::regroups_weeks() const {
     return days_between_weekdays(rule_.week_start, weekday) + weekday_rotation() >= kWeekdayCodes.size();
   };
   const bool start_crosses = crosses(weekday_of(Day(old_start_.wall)));
-  for (std::size_t weekday = 0; weekday < rule_.by_day.size(); ++weekday) {
-    if (rule_.by_day.test(weekday) && crosses(weekday) != start_crosses) return true;
+  for (std::size_t weekday = 0; weekday < kWeekdayCodes.size(); ++weekday) {
+    if (rule_.weekdays().test(weekday) && crosses(weekday) != start_crosses) return true;
   }
   return false;
 }

@@ -14,7 +14,11 @@ namespace velmor::dav {
 class SeriesShift {
  public:
   /// The occurrence that began at `from`, in the zone of the series, now begins at `to`, in the zone of `form`.
-  SeriesShift(const ParsedEvent& series, WallClock from, WallClock to, TimeForm form, Zone system_zone);
+  SeriesShift(const ParsedEvent& series, WallClock from, WallClock to, TimeForm form, ObjectZones zones);
+
+  /// Whether the rule can say the move. Times of day move with any rule that the program follows; days move only with
+  /// a rule that names no day or restates the start's, so that each occurrence moves by the same days.
+  [[nodiscard]] bool can_move() const;
 
   /// The new start of the series, in the zone of the form.
   [[nodiscard]] WallClock start() const { return start_; }
@@ -36,8 +40,9 @@ class SeriesShift {
 
   IcalDateTime old_start_;
   Rule rule_;
+  bool rule_present_ = false;
   TimeForm form_;
-  Zone system_zone_;
+  ObjectZones zones_;
   std::int64_t months_ = 0;
   std::int64_t days_ = 0;
   std::int64_t seconds_ = 0;
