@@ -103,6 +103,52 @@ TEST(Occurrences, ShowAMovedOneOnlyAtItsNewTimeAndAsRecurring) {
   for (const auto& each : expand(body, "2025-01-01", "2025-02-01")) EXPECT_EQ(each.recurring, each.uid == "u");
 }
 
+TEST(Occurrences, FollowTheWholeRecurrenceSet) {
+  const std::string daily = "DTSTART;TZID=Europe/Paris:20250106T090000|DURATION:PT1H|SUMMARY:A|RRULE:FREQ=DAILY;COUNT=6";
+  const auto moved = [](const std::string& range, const std::string& from, const std::string& to, const char* title) {
+    return vevent(fmt::format("RECURRENCE-ID;{}TZID=Europe/Paris:202501{}T090000|DTSTART;TZID=Europe/Paris:202501{}|"
+                              "DURATION:PT30M|SUMMARY:{}",
+                              range, from, to, title));
+  };
+  const std::vector<std::pair<std::string, std::string>> cases{
+      // An override of this and the future occurrences.
+      {vevent(daily) + moved("RANGE=THISANDFUTURE;", "08", "08T100000", "B"),
+       "06T09:00-10:00 A|07T09:00-10:00 A|08T10:00-10:30 B|09T10:00-10:30 B|10T10:00-10:30 B|11T10:00-10:30 B"},
+      {moved("RANGE=THISANDFUTURE;", "10", "09T110000", "C") + vevent(daily + "|EXDATE:20250107T080000Z") +
+           moved("", "09", "09T130000", "D") + moved("RANGE=THISANDFUTURE;", "07", "07T080000", "B"),
+       "06T09:00-10:00 A|07T08:00-08:30 B|08T08:00-08:30 B|09T11:00-11:30 C|09T13:00-13:30 D|10T11:00-11:30 C"},
+      // All-day series, whose exclusions and overrides are read by their dates.
+      {vevent("DTSTART;VALUE=DATE:20250106|RRULE:FREQ=WEEKLY;COUNT=3|SUMMARY:A") +
+           vevent("RECURRENCE-ID:20250113T000000Z|DTSTART;VALUE=DATE:20250114|SUMMARY:B"),
+       "06T00:00-00:00 A|14T00:00-00:00 B|20T00:00-00:00 A"},
+      {vevent("DTSTART;VALUE=DATE:20250106|RRULE:FREQ=DAILY;COUNT=3|SUMMARY:A|"
+              "EXDATE;TZID=GMT Standard Time:20250107T000000"),
+       "06T00:00-00:00 A|08T00:00-00:00 A"},
+      // A date excludes the day of a timed series.
+      {vevent(daily + "|EXDATE;VALUE=DATE:20250107,20250109"),
+       "06T09:00-10:00 A|08T09:00-10:00 A|10T09:00-10:00 A|11T09:00-10:00 A"},
+      // UNTIL without Z is in the start's zone; as a date, it lasts the day.
+      {vevent("DTSTART;TZID=America/New_York:20250106T200000|SUMMARY:A|RRULE:FREQ=DAILY;UNTIL=20250108T200000"),
+       "07T02:00-03:00 A|08T02:00-03:00 A|09T02:00-03:00 A"},
+      {vevent("DTSTART:20250106T090000|SUMMARY:A|RRULE:FREQ=DAILY;UNTIL=20250107"),
+       "06T09:00-10:00 A|07T09:00-10:00 A"},
+      // An UNTIL before the start leaves the start.
+      {vevent("DTSTART:20250106T090000|SUMMARY:A|RRULE:FREQ=DAILY;UNTIL=20240101T000000Z"), "06T09:00-10:00 A"},
+      // RDATE periods, and an RDATE that is also excluded.
+      {vevent("DTSTART:20250106T090000|SUMMARY:A|RDATE;VALUE=PERIOD:20250107T080000Z/PT2H,20250108T080000Z/"
+              "20250108T083000Z,20250109T080000Z/PT0S|RDATE:20250110T090000|EXDATE:20250110T090000"),
+       "06T09:00-10:00 A|07T09:00-11:00 A|08T09:00-09:30 A"},
+  };
+  for (const auto& [object, expected] : cases) {
+    Texts shown;
+    for (const auto& each : expand(vcalendar(object), "2025-01-01", "2025-02-01")) {
+      shown.push_back(fmt::format("{}-{} {}", each.occurrence_start.substr(8), each.occurrence_end.substr(11), each.title));
+    }
+    std::ranges::sort(shown);
+    EXPECT_EQ(join(shown, "|"), expected) << object;
+  }
+}
+
 TEST(Recurrence, JumpsToWhereAWalkFromTheStartWouldArrive) {
   std::mt19937 random(7);
   const auto below = [&](unsigned limit) { return static_cast<int>(random() % limit); };

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <utility>
+
+#include "base/text.hpp"
 
 namespace velmor::dav {
 namespace {
@@ -21,13 +24,19 @@ std::optional<IcalDateTime> read_time(Properties properties, std::string_view na
   return line != nullptr ? parse_ical_datetime(*line, line->value, zones) : std::nullopt;
 }
 
-std::vector<Seconds> read_dates(Properties properties, std::string_view name, const ObjectZones& zones) {
-  std::vector<Seconds> instants;
+std::vector<DateListItem> read_dates(Properties properties, std::string_view name, const ObjectZones& zones) {
+  std::vector<DateListItem> items;
   for (const ContentLine& line : properties) {
     if (line.name != name) continue;
-    for (const Seconds instant : parse_date_list(line, zones)) instants.push_back(instant);
+    for (const DateListItem& item : parse_date_list(line, zones)) items.push_back(item);
   }
-  return instants;
+  return items;
+}
+
+std::vector<IcalDateTime> read_times(Properties properties, std::string_view name, const ObjectZones& zones) {
+  std::vector<IcalDateTime> times;
+  for (const DateListItem& item : read_dates(properties, name, zones)) times.push_back(item.time);
+  return times;
 }
 
 std::optional<IcalDuration> read_duration(Properties properties) {
@@ -67,9 +76,15 @@ std::optional<ParsedEvent> read_vevent(Component component, std::string_view def
   if (const ContentLine* rule = find_time_property(properties, "RRULE")) {
     event.rule = parse_rule(rule->value, event.start);
   }
-  event.excluded = read_dates(properties, "EXDATE", zones);
+  event.excluded = read_times(properties, "EXDATE", zones);
   event.added = read_dates(properties, "RDATE", zones);
   return event;
+}
+
+bool applies_to_later(const ParsedEvent& event) {
+  const ContentLine* line = find_time_property(event.component.properties, "RECURRENCE-ID");
+  const auto range = line != nullptr ? line->parameter("RANGE") : std::nullopt;
+  return range && equals_ignoring_case(trim(*range), "THISANDFUTURE");
 }
 
 void attach_overrides(std::vector<ParsedEvent>& events, const ObjectZones& zones) {
@@ -77,16 +92,37 @@ void attach_overrides(std::vector<ParsedEvent>& events, const ObjectZones& zones
   for (ParsedEvent& event : events) {
     if (!event.is_override) series_by_uid.emplace(event.uid, &event);
   }
-  for (const ParsedEvent& event : events) {
+  // Those that apply to later occurrences too, in the order of their occurrences.
+  std::multimap<Seconds, ParsedEvent*> ranges;
+  for (ParsedEvent& event : events) {
     const auto series = series_by_uid.find(event.uid);
-    if (series == series_by_uid.end()) continue;
-    for (const Seconds replaced : read_dates(event.component.properties, "RECURRENCE-ID", zones)) {
-      series->second->overridden.push_back(replaced);
-    }
+    if (!event.is_override || series == series_by_uid.end()) continue;
+    const auto replaced = read_times(event.component.properties, "RECURRENCE-ID", zones);
+    if (replaced.empty()) continue;
+    series->second->overridden.push_back(replaced.front());
+    event.replaces = replaced.front();
+    if (applies_to_later(event)) ranges.emplace(replaced.front().instant(), &event);
   }
-}
+  std::map<std::string_view, std::shared_ptr<const ParsedEvent>> unchanged_series;
+  for (auto range = ranges.begin(); range != ranges.end(); ++range) {
+    ParsedEvent& series = *series_by_uid.at(range->second->uid);
+    auto& copy = unchanged_series[series.uid];
+    if (!copy) copy = std::make_shared<const ParsedEvent>(series);
+    range->second->future_of = copy;
+    const auto next = std::find_if(std::next(range), ranges.end(),
+                                   [&](const auto& other) { return other.second->uid == series.uid; });
+    if (next != ranges.end()) range->second->replaced_until = next->second->replaces;
+  }
+  for (const auto& [start, override_event] : ranges) {
+    ParsedEvent& series = *series_by_uid.at(override_event->uid);
+    if (!series.replaced_from) series.replaced_from = override_event->replaces;
+  }
+}}  // namespace
 
-}  // namespace
+bool ParsedEvent::is_at_or_after(const IcalDateTime& named, Seconds occurrence) const {
+  if (named.all_day() || start.all_day()) return Day(wall_clock_at(occurrence, start.zone)) >= Day(named.wall);
+  return occurrence >= named.instant();
+}
 
 std::vector<ParsedEvent> read_vevents(const ContentObject& object, std::string_view default_uid,
                                       const ObjectZones& zones) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,12 +27,26 @@ struct ParsedEvent {
   /// The length of an all-day event: at least one.
   std::chrono::days span_days{};
   std::optional<Rule> rule{};
-  std::vector<Seconds> excluded{};
-  std::vector<Seconds> added{};
+  /// EXDATE, which removes RDATE's dates too.
+  std::vector<IcalDateTime> excluded{};
+  /// RDATE. A period's length replaces the event's.
+  std::vector<DateListItem> added{};
   /// It has a RECURRENCE-ID: it is one occurrence of a series, changed apart from the others.
   bool is_override = false;
-  /// The starts of this series that its overrides replace.
-  std::vector<Seconds> overridden{};
+  /// The occurrences of this series that its overrides replace.
+  std::vector<IcalDateTime> overridden{};
+  /// Where the first override that applies to its occurrence and all later ones begins.
+  std::optional<IcalDateTime> replaced_from{};
+
+  /// For an override with RANGE=THISANDFUTURE: the series, whose occurrences after `replaces` it moves by as much as
+  /// it moved, and shows as it shows, until the next such override.
+  std::shared_ptr<const ParsedEvent> future_of{};
+  std::optional<IcalDateTime> replaces{};
+  std::optional<IcalDateTime> replaced_until{};
+
+  /// Whether the occurrence that begins at `occurrence` is at or after the one that a RECURRENCE-ID names. With a date or
+  /// in a series of dates, the date as written is compared.
+  [[nodiscard]] bool is_at_or_after(const IcalDateTime& named, Seconds occurrence) const;
 };
 
 /// The events of an object, in order. One without a readable start is left out, any other unreadable value takes its

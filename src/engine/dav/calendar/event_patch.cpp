@@ -79,6 +79,8 @@ class Retiming {
   /// `events` are all those of the series.
   Result<> apply(ContentObject& object, std::span<const ParsedEvent> events) const {
     if (keeps(shown_.start, times_.start) && keeps(shown_.end, times_.end)) return {};
+    // Its later occurrences follow the series: only its own can move.
+    if (event_.future_of && shown_.start != event_.start_instant) return fail(unmovable_series());
     const TimeForm form = form_of("DTSTART");
     if (!is_series()) return write_times(object, form, new_start(form));
     if (keeps(shown_.start, times_.start)) return write_times(object, form, event_.start.wall);

@@ -51,12 +51,28 @@ std::optional<Seconds> parse_ical_instant(const ContentLine& line, std::string_v
   return time ? std::optional(time->instant()) : std::nullopt;
 }
 
-std::vector<Seconds> parse_date_list(const ContentLine& line, const ObjectZones& zones) {
-  std::vector<Seconds> instants;
+std::vector<DateListItem> parse_date_list(const ContentLine& line, const ObjectZones& zones) {
+  std::vector<DateListItem> items;
   for (const std::string_view item : split(line.value, ",")) {
-    if (const auto instant = parse_ical_instant(line, item, zones)) instants.push_back(*instant);
+    const std::size_t slash = item.find('/');
+    const auto time = parse_ical_datetime(line, item.substr(0, slash), zones);
+    if (!time) continue;
+    if (slash == std::string_view::npos) {
+      items.push_back({*time, std::nullopt});
+      continue;
+    }
+    // A period ends at a time, or lasts a duration.
+    const std::string_view end_text = item.substr(slash + 1);
+    std::optional<std::chrono::seconds> length;
+    if (const auto end = parse_ical_datetime(line, end_text, zones)) {
+      length = end->instant() - time->instant();
+    } else if (const auto duration = parse_ical_duration(end_text)) {
+      length = ical_to_instant(time->wall + std::chrono::seconds(duration->days).count(), time->zone) +
+               duration->time - time->instant();
+    }
+    if (length && *length > std::chrono::seconds(0)) items.push_back({*time, length});
   }
-  return instants;
+  return items;
 }
 
 std::optional<IcalDuration> parse_ical_duration(std::string_view value) {

@@ -41,8 +41,15 @@ std::optional<IcalDateTime> parse_ical_datetime(const ContentLine& line, std::st
                                                 const ObjectZones& zones);
 std::optional<Seconds> parse_ical_instant(const ContentLine& line, std::string_view value, const ObjectZones& zones);
 
-/// The instants of an EXDATE or RDATE line. A period or an unreadable item is skipped.
-std::vector<Seconds> parse_date_list(const ContentLine& line, const ObjectZones& zones);
+/// An item of an EXDATE, RDATE or RECURRENCE-ID line.
+struct DateListItem {
+  IcalDateTime time;
+  /// Of a PERIOD, which gives its own end or duration.
+  std::optional<std::chrono::seconds> length;
+};
+
+/// The items of a line, in order. An unreadable item is skipped.
+std::vector<DateListItem> parse_date_list(const ContentLine& line, const ObjectZones& zones);
 
 /// None for a negative duration too.
 std::optional<IcalDuration> parse_ical_duration(std::string_view value);

@@ -18,29 +18,89 @@ constexpr std::chrono::seconds kMaxLookBack = std::chrono::days(366);
 constexpr std::array<std::string_view, 7> kWeekdayNames{"Monday", "Tuesday",  "Wednesday", "Thursday",
                                                         "Friday", "Saturday", "Sunday"};
 
-std::vector<Seconds> rule_starts(const ParsedEvent& event, const Window& window) {
-  if (!event.rule) return {event.start_instant};
+/// A start, and the length of an RDATE period.
+struct Candidate {
+  Seconds start;
+  std::optional<std::chrono::seconds> length;
+};
+
+/// How far before the window an occurrence may begin and still reach into it.
+std::chrono::seconds reach(const ParsedEvent& event, std::optional<std::chrono::seconds> length = {}) {
   // Whole days last longer when the clocks go back.
   const std::chrono::seconds longest = event.start.all_day() ? event.span_days + std::chrono::days(1) : event.duration;
-  const Seconds from = window.start.seconds - std::min(longest, kMaxLookBack);
-  return rule_instants(*event.rule, event.start, from, window.end.seconds);
+  return std::min(std::max(longest, length.value_or(longest)), kMaxLookBack);
 }
 
-void remove_instants(std::vector<Seconds>& starts, std::vector<Seconds> unwanted) {
-  std::ranges::sort(unwanted);
-  std::erase_if(starts, [&](Seconds start) { return std::ranges::binary_search(unwanted, start); });
+std::vector<Seconds> rule_starts(const ParsedEvent& event, const Window& window) {
+  if (!event.rule) return {event.start_instant};
+  return rule_instants(*event.rule, event.start, window.start.seconds - reach(event), window.end.seconds);
 }
 
-std::vector<Seconds> candidate_starts(const ParsedEvent& event, const Window& window) {
-  std::vector<Seconds> starts = rule_starts(event, window);
-  remove_instants(starts, event.excluded);
-  for (const Seconds added : event.added) {
-    if (Timestamp{added} >= window.start) starts.push_back(added);
+/// The occurrences that EXDATE or RECURRENCE-ID lines name: by instant, or by date in the zone of the series.
+class NamedOccurrences {
+ public:
+  NamedOccurrences(const ParsedEvent& series, const std::vector<IcalDateTime>& named) : series_(series) {
+    for (const IcalDateTime& each : named) {
+      if (each.all_day() || series.start.all_day()) {
+        days_.push_back(Day(each.wall));
+      } else {
+        instants_.push_back(each.instant());
+      }
+    }
+    std::ranges::sort(days_);
+    std::ranges::sort(instants_);
   }
-  remove_instants(starts, event.overridden);
-  std::ranges::sort(starts);
-  starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
-  return starts;
+
+  [[nodiscard]] bool names(Seconds start) const {
+    return std::ranges::binary_search(instants_, start) ||
+           (!days_.empty() && std::ranges::binary_search(days_, Day(wall_clock_at(start, series_.start.zone))));
+  }
+
+ private:
+  const ParsedEvent& series_;
+  std::vector<Day> days_;
+  std::vector<Seconds> instants_;
+};
+
+std::vector<Candidate> candidate_starts(const ParsedEvent& event, const Window& window);
+
+/// The later occurrences of the series that an override of this and the future ones moves.
+void add_moved_occurrences(const ParsedEvent& event, const Window& window, std::vector<Candidate>& candidates) {
+  const ParsedEvent& series = *event.future_of;
+  const std::chrono::seconds moved = event.start_instant - event.replaces->instant();
+  const Window before_move{{window.start.seconds - moved}, {window.end.seconds - moved}};
+  for (const Candidate& candidate : candidate_starts(series, before_move)) {
+    if (!series.is_at_or_after(*event.replaces, candidate.start)) continue;
+    if (event.replaced_until && series.is_at_or_after(*event.replaced_until, candidate.start)) continue;
+    candidates.push_back({candidate.start + moved, std::nullopt});
+  }
+}
+
+std::vector<Candidate> candidate_starts(const ParsedEvent& event, const Window& window) {
+  std::vector<Candidate> candidates;
+  for (const Seconds start : rule_starts(event, window)) candidates.push_back({start, std::nullopt});
+  for (const DateListItem& added : event.added) {
+    const Seconds start = added.time.instant();
+    if (start >= window.start.seconds - reach(event, added.length) && Timestamp{start} < window.end) {
+      candidates.push_back({start, added.length});
+    }
+  }
+  if (event.future_of) add_moved_occurrences(event, window, candidates);
+
+  // Exclusions apply to every date of the set, those of RDATE too.
+  const NamedOccurrences excluded(event, event.excluded);
+  const NamedOccurrences overridden(event, event.overridden);
+  std::erase_if(candidates, [&](const Candidate& candidate) {
+    return excluded.names(candidate.start) || overridden.names(candidate.start) ||
+           (event.replaced_from && event.is_at_or_after(*event.replaced_from, candidate.start));
+  });
+  // Of equal starts, an RDATE period's comes first, for its length.
+  std::ranges::sort(candidates, [](const Candidate& one, const Candidate& other) {
+    return one.start != other.start ? one.start < other.start : one.length.has_value() > other.length.has_value();
+  });
+  const auto repeated = std::ranges::unique(candidates, {}, &Candidate::start);
+  candidates.erase(repeated.begin(), repeated.end());
+  return candidates;
 }
 
 std::string clock_text(WallClock wall) { return fmt::format("{:02}:{:02}", wall.hour(), wall.minute()); }
@@ -73,8 +133,8 @@ TimeSpan span_from(const ParsedEvent& event, Seconds start) {
 
 std::vector<TimeSpan> spans_within(const ParsedEvent& event, const Window& window) {
   std::vector<TimeSpan> spans;
-  for (const Seconds start : candidate_starts(event, window)) {
-    const TimeSpan span = span_from(event, start);
+  for (const auto& [start, length] : candidate_starts(event, window)) {
+    const TimeSpan span = length ? TimeSpan{start, start + *length} : span_from(event, start);
     if (Timestamp{span.start} < window.end && Timestamp{span.end} > window.start) spans.push_back(span);
   }
   return spans;
