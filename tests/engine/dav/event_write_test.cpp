@@ -149,10 +149,40 @@ TEST(EventPatch, ChangesAnOverrideAloneAndOnlyWhenItGaveTheOccurrence) {
   EXPECT_THAT(patch(moved + series, renamed), SucceedsWith(testing::AllOf(StartsWith(moved), HasSubstr("Série"))));
 }
 
+TEST(EventPatch, MovesASeriesOnlyAsFarAsItsRuleCanSay) {
+  const std::string start = "DTSTART;TZID=Europe/Paris:20250114T090000";
+  const std::string end = "|DTEND;TZID=Europe/Paris:20250114T";
+  const auto second_tuesday = vevent(start + "|RRULE:FREQ=MONTHLY;BYDAY=2TU");
+  // The same days, at another hour.
+  EXPECT_THAT(
+      patch(second_tuesday, form("2025-02-11T10:00", "2025-02-11T11:00", "2025-02-11T09:00")),
+      SucceedsWith(vevent("DTSTART;TZID=Europe/Paris:20250114T100000|RRULE:FREQ=MONTHLY;BYDAY=2TU" + end + "110000")));
+  // The second Wednesday is not always the day after the second Tuesday.
+  const std::vector<std::pair<std::string, DavEventWrite>> refused{
+      {second_tuesday, form("2025-02-12T09:00", "2025-02-12T10:00", "2025-02-11T09:00")},
+      {vevent(start + "|RRULE:FREQ=MONTHLY;BYDAY=TU;BYSETPOS=2"),
+       form("2025-02-12T09:00", "2025-02-12T10:00", "2025-02-11T09:00")},
+      {vevent(start + "|RRULE:FREQ=DAILY;BYMONTH=1"), form("2025-01-16T09:00", "2025-01-16T10:00", "2025-01-15T09:00")},
+      {vevent(start + "|RRULE:FREQ=DAILY;BYHOUR=9,17"),
+       form("2025-01-15T10:00", "2025-01-15T11:00", "2025-01-15T09:00")},
+      // A rule that the program does not follow says nothing of the series' other occurrences.
+      {vevent(start + "|RRULE:FREQ=HOURLY;COUNT=3"), form("2025-01-14T10:00", "2025-01-14T11:00")},
+  };
+  for (const auto& [stored, event] : refused) {
+    EXPECT_THAT(patch(stored, event), FailsWith("invalid_configuration", StartsWith("La règle de répétition")))
+        << stored;
+  }
+  // Weekdays move together.
+  EXPECT_THAT(patch(vevent("DTSTART:20250106T090000|RRULE:FREQ=DAILY;BYDAY=MO,TU,WE,TH,FR"),
+                    form("2025-01-08T09:00", "2025-01-08T10:00", "2025-01-07T09:00")),
+              SucceedsWith(vevent("DTSTART:20250107T090000|RRULE:FREQ=DAILY;BYDAY=TU,WE,TH,FR,SA|"
+                                  "DTEND:20250107T100000")));
+}
+
 TEST(EventPatch, RefusesWhatItCannotPlace) {
   const auto stored = vevent("DTSTART;TZID=Europe/Paris:20250330T090000|RRULE:FREQ=WEEKLY");
   auto event = form("2025-04-06T02:30", "2025-04-06T04:00", "2025-04-06T09:00");
-  // The series would begin in the skipped hour, and vanish.
+  // The series would begin in the skipped hour.
   EXPECT_THAT(patch(stored, event), FailsWith("invalid_configuration", StartsWith("Le début tombe")));
   event.occurrence_start = "2025-04-07T09:00";
   EXPECT_THAT(patch(stored, event), FailsWith("dav_conflict"));

@@ -104,11 +104,13 @@ TEST(Occurrences, ShowAMovedOneOnlyAtItsNewTimeAndAsRecurring) {
 }
 
 TEST(Occurrences, FollowTheWholeRecurrenceSet) {
-  const std::string daily = "DTSTART;TZID=Europe/Paris:20250106T090000|DURATION:PT1H|SUMMARY:A|RRULE:FREQ=DAILY;COUNT=6";
+  const std::string daily =
+      "DTSTART;TZID=Europe/Paris:20250106T090000|DURATION:PT1H|SUMMARY:A|RRULE:FREQ=DAILY;COUNT=6";
   const auto moved = [](const std::string& range, const std::string& from, const std::string& to, const char* title) {
-    return vevent(fmt::format("RECURRENCE-ID;{}TZID=Europe/Paris:202501{}T090000|DTSTART;TZID=Europe/Paris:202501{}|"
-                              "DURATION:PT30M|SUMMARY:{}",
-                              range, from, to, title));
+    return vevent(
+        fmt::format("RECURRENCE-ID;{}TZID=Europe/Paris:202501{}T090000|DTSTART;TZID=Europe/Paris:202501{}|"
+                    "DURATION:PT30M|SUMMARY:{}",
+                    range, from, to, title));
   };
   const std::vector<std::pair<std::string, std::string>> cases{
       // An override of this and the future occurrences.
@@ -142,7 +144,8 @@ TEST(Occurrences, FollowTheWholeRecurrenceSet) {
   for (const auto& [object, expected] : cases) {
     Texts shown;
     for (const auto& each : expand(vcalendar(object), "2025-01-01", "2025-02-01")) {
-      shown.push_back(fmt::format("{}-{} {}", each.occurrence_start.substr(8), each.occurrence_end.substr(11), each.title));
+      shown.push_back(
+          fmt::format("{}-{} {}", each.occurrence_start.substr(8), each.occurrence_end.substr(11), each.title));
     }
     std::ranges::sort(shown);
     EXPECT_EQ(join(shown, "|"), expected) << object;

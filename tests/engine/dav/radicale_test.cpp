@@ -151,6 +151,35 @@ TEST_F(Radicale, CreatesChangesAndDeletesAnEvent) {
   EXPECT_THAT(sync()["events"], IsEmpty());
 }
 
+TEST_F(Radicale, ShowsAnInvitationFromAnotherZoneAtItsHour) {
+  // As an office server writes it, with weeks counted from the year 1601.
+  const auto invitation = [](const std::string& zone, const std::string& uid) {
+    return vcalendar(
+        crlf(fmt::format("BEGIN:VTIMEZONE|TZID:{0}|BEGIN:STANDARD|DTSTART:16010101T020000|TZOFFSETFROM:-0400|"
+                         "TZOFFSETTO:-0500|RRULE:FREQ=YEARLY;INTERVAL=1;BYDAY=1SU;BYMONTH=11|END:STANDARD|"
+                         "BEGIN:DAYLIGHT|DTSTART:16010101T020000|TZOFFSETFROM:-0500|TZOFFSETTO:-0400|"
+                         "RRULE:FREQ=YEARLY;INTERVAL=1;BYDAY=2SU;BYMONTH=3|END:DAYLIGHT|END:VTIMEZONE",
+                         zone)) +
+        vevent(fmt::format("DTSTAMP:20250101T000000Z|DTSTART;TZID={0}:20250320T090000|"
+                           "DTEND;TZID={0}:20250320T100000|SUMMARY:{1}",
+                           zone, uid),
+               uid));
+  };
+  remote("PUT", "travail/windows.ics", invitation("Eastern Standard Time", "windows"));
+  remote("PUT", "travail/own.ics", invitation("Bureau de Montréal", "own"));
+  const std::string stored = remote("GET", "travail/own.ics");
+
+  Texts shown;
+  const Json snapshot = sync();
+  for (const Json& event : snapshot["events"]) {
+    const auto uid = event.at("uid").get<std::string>();
+    if (uid != "u") shown.push_back(uid + ' ' + event.at("time").get<std::string>());
+  }
+  // 09:00 in New York, in summer time there since 9 March, is 14:00 in Paris, still in winter time.
+  EXPECT_THAT(shown, testing::UnorderedElementsAre("windows 14:00", "own 14:00"));
+  EXPECT_EQ(remote("GET", "travail/own.ics"), stored);
+}
+
 TEST_F(Radicale, EditsASeriesFromAnOccurrenceInSummerTime) {
   const std::string before = remote("GET", "travail/point.ics");
   ASSERT_THAT(save_event(sync()["events"][2], {{"title", "Revue"}}), Succeeds());

@@ -9,11 +9,11 @@ using testing::ElementsAre;
 
 /// The local dates of the first occurrences of a series, all of them when its rule ends, as "19970902".
 std::string dates_in(const std::string& zone_name, const std::string& lines, std::size_t most) {
-  const dav::Window window{parse_rfc3339("1996-01-01T00:00:00Z").value(), parse_rfc3339("2040-01-01T00:00:00Z").value()};
-  const auto occurrences = dav::expand_calendar_events({"https://dav.test/c/", "https://dav.test/c/e.ics", "\"1\"",
-                                                        vcalendar(vevent(lines))},
-                                                       "acc-1", {.id = "cal"}, window,
-                                                       dav::find_zone(zone_name).value());
+  const dav::Window window{parse_rfc3339("1996-01-01T00:00:00Z").value(),
+                           parse_rfc3339("2040-01-01T00:00:00Z").value()};
+  const auto occurrences = dav::expand_calendar_events(
+      {"https://dav.test/c/", "https://dav.test/c/e.ics", "\"1\"", vcalendar(vevent(lines))}, "acc-1", {.id = "cal"},
+      window, dav::find_zone(zone_name).value());
   Texts dates;
   for (const auto& each : occurrences) {
     if (dates.size() == most) break;
@@ -155,10 +155,10 @@ TEST(Recurrence, GivesTheStartAloneForWhatItCannotFollow) {
     EXPECT_EQ(dates_in("Europe/Paris", "DTSTART:20250102T090000|RRULE:" + rule, 10), "20250102") << rule;
   }
   // A time of day is followed.
-  EXPECT_THAT(starts(vevent("DTSTART:20250102T090000|RRULE:FREQ=DAILY;COUNT=5;BYHOUR=9,17;BYMINUTE=30"), "2025-01-01",
-                     "2025-02-01"),
-              ElementsAre("2025-01-02T09:00", "2025-01-02T09:30", "2025-01-02T17:30", "2025-01-03T09:30",
-                          "2025-01-03T17:30"));
+  EXPECT_THAT(
+      starts(vevent("DTSTART:20250102T090000|RRULE:FREQ=DAILY;COUNT=5;BYHOUR=9,17;BYMINUTE=30"), "2025-01-01",
+             "2025-02-01"),
+      ElementsAre("2025-01-02T09:00", "2025-01-02T09:30", "2025-01-02T17:30", "2025-01-03T09:30", "2025-01-03T17:30"));
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ constexpr std::string_view kMontreal =
 
 /// Where the occurrences of one event begin and end, as a machine in that zone shows them.
 std::string spans_shown(const std::string& object, const std::string& from, const std::string& to,
-                         const std::string& system_zone = "UTC") {
+                        const std::string& system_zone = "UTC") {
   const dav::Window window{parse_rfc3339(from + "T00:00:00Z").value(), parse_rfc3339(to + "T00:00:00Z").value()};
   Texts spans;
   const auto zone = dav::find_zone(system_zone).value();

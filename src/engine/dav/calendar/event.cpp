@@ -117,7 +117,8 @@ void attach_overrides(std::vector<ParsedEvent>& events, const ObjectZones& zones
     ParsedEvent& series = *series_by_uid.at(override_event->uid);
     if (!series.replaced_from) series.replaced_from = override_event->replaces;
   }
-}}  // namespace
+}
+}  // namespace
 
 bool ParsedEvent::is_at_or_after(const IcalDateTime& named, Seconds occurrence) const {
   if (named.all_day() || start.all_day()) return Day(wall_clock_at(occurrence, start.zone)) >= Day(named.wall);

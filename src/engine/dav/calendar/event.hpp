@@ -44,8 +44,8 @@ struct ParsedEvent {
   std::optional<IcalDateTime> replaces{};
   std::optional<IcalDateTime> replaced_until{};
 
-  /// Whether the occurrence that begins at `occurrence` is at or after the one that a RECURRENCE-ID names. With a date or
-  /// in a series of dates, the date as written is compared.
+  /// Whether the occurrence that begins at `occurrence` is at or after the one that a RECURRENCE-ID names. With a date
+  /// or in a series of dates, the date as written is compared.
   [[nodiscard]] bool is_at_or_after(const IcalDateTime& named, Seconds occurrence) const;
 };
 

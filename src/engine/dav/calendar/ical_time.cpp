@@ -67,8 +67,8 @@ std::vector<DateListItem> parse_date_list(const ContentLine& line, const ObjectZ
     if (const auto end = parse_ical_datetime(line, end_text, zones)) {
       length = end->instant() - time->instant();
     } else if (const auto duration = parse_ical_duration(end_text)) {
-      length = ical_to_instant(time->wall + std::chrono::seconds(duration->days).count(), time->zone) +
-               duration->time - time->instant();
+      length = ical_to_instant(time->wall + std::chrono::seconds(duration->days).count(), time->zone) + duration->time -
+               time->instant();
     }
     if (length && *length > std::chrono::seconds(0)) items.push_back({*time, length});
   }

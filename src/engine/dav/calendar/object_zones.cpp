@@ -63,7 +63,8 @@ class VtimezoneRules final : public ZoneRules {
     const Seconds as_utc = ical_to_instant(wall, cctz::utc_time_zone());
     std::vector<Change> changes{{as_utc - kOffsetReach, offset_at(as_utc - kOffsetReach)}};
     for (const Observance& observance : observances_) {
-      for (const Seconds at : observance.onsets(as_utc - kOffsetReach + std::chrono::seconds(1), as_utc + kOffsetReach)) {
+      for (const Seconds at :
+           observance.onsets(as_utc - kOffsetReach + std::chrono::seconds(1), as_utc + kOffsetReach)) {
         changes.push_back({at, observance.offset_to});
       }
     }
@@ -77,7 +78,8 @@ class VtimezoneRules final : public ZoneRules {
       const bool before_end = each + 1 == changes.size() || instant < changes[each + 1].at;
       if (after_start && before_end) valid.push_back(instant);
       // The clocks skip this time: it is read with the offset in force before the change.
-      if (each > 0 && instant < changes[each].at && as_utc - std::chrono::seconds(changes[each - 1].offset) >= changes[each].at) {
+      if (each > 0 && instant < changes[each].at &&
+          as_utc - std::chrono::seconds(changes[each - 1].offset) >= changes[each].at) {
         found = {cctz::time_zone::civil_lookup::SKIPPED, as_utc - std::chrono::seconds(changes[each - 1].offset),
                  changes[each].at, instant};
       }

@@ -16,13 +16,14 @@ constexpr std::int64_t kMonthsInYear = 12;
 /// 4 January is always in the first week of its year, whichever weekday begins the weeks.
 constexpr int kDayInFirstWeek = 4;
 
-bool contains(const std::vector<int>& numbers, int number) { return std::ranges::find(numbers, number) != numbers.end(); }
+bool contains(const std::vector<int>& numbers, int number) {
+  return std::ranges::find(numbers, number) != numbers.end();
+}
 
 /// Whether a position from 1 to `size` is in a list of positions that may count from the end, as -1 for the last.
 bool has_position(const std::vector<int>& positions, std::int64_t position, std::int64_t size) {
-  return std::ranges::any_of(positions, [&](int wanted) {
-    return wanted > 0 ? wanted == position : size + wanted + 1 == position;
-  });
+  return std::ranges::any_of(
+      positions, [&](int wanted) { return wanted > 0 ? wanted == position : size + wanted + 1 == position; });
 }
 
 std::int64_t days_in_month(Day day) {
@@ -45,7 +46,8 @@ class Periods {
     };
     for (const int hour : or_start(rule.by_hour, wall.hour())) {
       for (const int minute : or_start(rule.by_minute, wall.minute())) {
-        for (const int second : or_start(rule.by_second, wall.second())) times_.push_back((hour * 60 + minute) * 60 + second);
+        for (const int second : or_start(rule.by_second, wall.second()))
+          times_.push_back((hour * 60 + minute) * 60 + second);
       }
     }
     std::ranges::sort(times_);
@@ -181,8 +183,7 @@ class Periods {
   [[nodiscard]] bool holds(Day day) const {
     if (!rule_.by_month.empty() && !contains(rule_.by_month, day.month())) return false;
     if (!rule_.by_month_day.empty() && !has_position(rule_.by_month_day, day.day(), days_in_month(day))) return false;
-    if (!rule_.by_year_day.empty() &&
-        !has_position(rule_.by_year_day, cctz::get_yearday(day), days_in_year(day))) {
+    if (!rule_.by_year_day.empty() && !has_position(rule_.by_year_day, cctz::get_yearday(day), days_in_year(day))) {
       return false;
     }
     if (!rule_.by_week_number.empty() && !holds_week(day)) return false;
@@ -204,7 +205,8 @@ class Periods {
 
   [[nodiscard]] Day first_week_of(std::int64_t year) const {
     const Day in_first_week(year, 1, kDayInFirstWeek);
-    return in_first_week - static_cast<std::int64_t>(days_between_weekdays(rule_.week_start, weekday_of(in_first_week)));
+    return in_first_week -
+           static_cast<std::int64_t>(days_between_weekdays(rule_.week_start, weekday_of(in_first_week)));
   }
 
   /// Weeks begin on WKST, and the first of a year is the one that holds at least four of its days.

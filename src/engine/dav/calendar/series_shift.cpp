@@ -77,11 +77,11 @@ bool SeriesShift::can_move() const {
     return numbers.empty() || (numbers.size() == 1 && numbers.front() == value);
   };
   const bool has_ordinals = std::ranges::any_of(rule_.by_day, [](const RuleWeekday& day) { return day.ordinal != 0; });
-  return rule_.by_set_position.empty() && rule_.by_week_number.empty() && rule_.by_year_day.empty() &&
-         !has_ordinals && (!by_date || rule_.by_day.empty()) &&
+  return rule_.by_set_position.empty() && rule_.by_week_number.empty() && rule_.by_year_day.empty() && !has_ordinals &&
+         (!by_date || rule_.by_day.empty()) &&
          (by_date ? restates(rule_.by_month_day, old_start_.wall.day()) : rule_.by_month_day.empty()) &&
          (rule_.frequency == Frequency::Yearly ? restates(rule_.by_month, old_start_.wall.month())
-                                                : rule_.by_month.empty());
+                                               : rule_.by_month.empty());
 }
 
 std::string SeriesShift::shift_dates(const ContentLine& line) const {

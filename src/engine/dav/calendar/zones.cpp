@@ -34,7 +34,8 @@ std::string_view without_quotes(std::string_view name) {
 
 /// Such as "Romance Standard Time", as the office servers write it, through the table that ICU keeps.
 std::optional<Zone> find_windows_zone(std::string_view name) {
-  if (name.empty() || name.size() > kMaxZoneName || !std::ranges::all_of(name, [](char c) { return c >= ' ' && c <= '~'; })) {
+  if (name.empty() || name.size() > kMaxZoneName ||
+      !std::ranges::all_of(name, [](char c) { return c >= ' ' && c <= '~'; })) {
     return std::nullopt;
   }
   const std::u16string windows = to_utf16(name);
@@ -54,7 +55,8 @@ std::optional<Zone> find_windows_zone(std::string_view name) {
 /// The longest ending of a few segments that names a zone, in a name with a prefix.
 std::optional<Zone> find_zone_after_prefix(std::string_view name) {
   std::vector<std::size_t> slashes;
-  for (std::size_t at = name.find('/'); at != std::string_view::npos; at = name.find('/', at + 1)) slashes.push_back(at);
+  for (std::size_t at = name.find('/'); at != std::string_view::npos; at = name.find('/', at + 1))
+    slashes.push_back(at);
   // The ending needs an Area and a City, and something before them.
   for (std::size_t segments = kMaxZoneNameSegments; segments >= 2; --segments) {
     if (slashes.size() < segments) continue;
