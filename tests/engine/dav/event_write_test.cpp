@@ -179,6 +179,21 @@ TEST(EventPatch, MovesASeriesOnlyAsFarAsItsRuleCanSay) {
                                   "DTEND:20250107T100000")));
 }
 
+TEST(EventPatch, MovesASeriesInTheZoneThatItsObjectDefines) {
+  const std::string zone = crlf(
+      "BEGIN:VTIMEZONE|TZID:Bureau|BEGIN:STANDARD|DTSTART:16010101T020000|TZOFFSETFROM:-0400|TZOFFSETTO:-0500|"
+      "RRULE:FREQ=YEARLY;BYDAY=1SU;BYMONTH=11|END:STANDARD|BEGIN:DAYLIGHT|DTSTART:16010101T020000|"
+      "TZOFFSETFROM:-0500|TZOFFSETTO:-0400|RRULE:FREQ=YEARLY;BYDAY=2SU;BYMONTH=3|END:DAYLIGHT|END:VTIMEZONE");
+  const auto series = [&](const std::string& start, const std::string& end) {
+    return vcalendar(zone + vevent(fmt::format("DTSTART;TZID=Bureau:20250114T{}|RRULE:FREQ=WEEKLY|"
+                                               "DTEND;TZID=Bureau:20250114T{}",
+                                               start, end)));
+  };
+  // 09:00 there is 15:00 in Paris.
+  EXPECT_THAT(patch(series("090000", "100000"), form("2025-01-21T16:00", "2025-01-21T17:00", "2025-01-21T15:00")),
+              SucceedsWith(series("100000", "110000")));
+}
+
 TEST(EventPatch, RefusesWhatItCannotPlace) {
   const auto stored = vevent("DTSTART;TZID=Europe/Paris:20250330T090000|RRULE:FREQ=WEEKLY");
   auto event = form("2025-04-06T02:30", "2025-04-06T04:00", "2025-04-06T09:00");

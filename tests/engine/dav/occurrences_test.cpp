@@ -163,6 +163,8 @@ TEST(Recurrence, JumpsToWhereAWalkFromTheStartWouldArrive) {
                                "MONTHLY",
                                "MONTHLY;BYDAY=2TU,-1FR",
                                "MONTHLY;BYMONTHDAY=-3,30",
+                               "MONTHLY;BYMONTHDAY=1,-28;BYSETPOS=-1",
+                               "YEARLY;BYMONTH=2,5;BYMONTHDAY=28",
                                "MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1",
                                "YEARLY",
                                "YEARLY;BYMONTH=3;BYDAY=TH",

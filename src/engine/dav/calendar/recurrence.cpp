@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 
 namespace velmor::dav {
@@ -135,6 +136,21 @@ class Periods {
     return count;
   }
 
+  /// Whether every period after the first holds as many times, whatever its place in the calendar.
+  [[nodiscard]] bool is_uniform() const {
+    // Every month has the days from the 1st to the 28th, and from the last to the 28th before it.
+    const bool in_every_month = std::ranges::all_of(rule_.by_month_day, [](int day) { return std::abs(day) <= 28; });
+    const bool by_date = rule_.by_day.empty() && rule_.by_week_number.empty() && rule_.by_year_day.empty();
+    switch (rule_.frequency) {
+      case Frequency::Daily: return by_date && rule_.by_month.empty() && rule_.by_month_day.empty();
+      case Frequency::Weekly: return rule_.by_month.empty();
+      case Frequency::Monthly: return by_date && rule_.by_month.empty() && in_every_month;
+      case Frequency::Yearly: return by_date && in_every_month;
+      case Frequency::None: break;
+    }
+    return false;
+  }
+
  private:
   void add_times(Day day, std::vector<WallClock>& times) const {
     if (!holds(day)) return;
@@ -171,13 +187,6 @@ class Periods {
     for (const Day day : days) {
       if (day >= first && day < next) add_times(day, times);
     }
-  }
-
-  /// Whether every period after the first holds as many times, whatever its place in the calendar.
-  [[nodiscard]] bool is_uniform() const {
-    const bool weekdays_only = rule_.by_month.empty() && rule_.by_month_day.empty() && rule_.by_year_day.empty();
-    return (rule_.frequency == Frequency::Weekly || (rule_.frequency == Frequency::Daily && rule_.by_day.empty())) &&
-           weekdays_only;
   }
 
   [[nodiscard]] bool holds(Day day) const {
@@ -235,6 +244,11 @@ class Periods {
 /// The occurrences of the periods before `period`, the start included, or `count` once there are that many.
 std::int64_t occurrences_before(std::int64_t period, Periods& periods, std::int64_t count) {
   std::int64_t counted = 1;
+  if (period > 1 && periods.is_uniform()) {
+    const std::int64_t each = periods.count_of(1);
+    const std::int64_t later = each == 0 ? 0 : std::min(period - 1, count / each + 1) * each;
+    return std::min(counted + periods.count_of(0) + later, count);
+  }
   for (std::int64_t each = 0; each < period && counted < count && each < kMaxPeriods; ++each) {
     counted += periods.count_of(each);
   }
