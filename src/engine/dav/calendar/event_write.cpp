@@ -62,7 +62,7 @@ EngineError unclear_end() {
 
 Result<EventTimes> validate_event(const DavEventWrite& event) {
   if (!has_valid_texts(event)) return fail(invalid_configuration("Les informations de l’événement sont invalides."));
-  VELMOR_TRY(const auto times, event.all_day ? read_dates(event) : read_date_times(event));
+  VELMOR_TRY(auto times, event.all_day ? read_dates(event) : read_date_times(event));
   if (times.end <= times.start) {
     return fail(invalid_configuration("La fin de l’événement doit être postérieure à son début."));
   }

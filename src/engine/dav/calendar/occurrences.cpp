@@ -62,21 +62,8 @@ class NamedOccurrences {
   std::vector<Seconds> instants_;
 };
 
-std::vector<Candidate> candidate_starts(const ParsedEvent& event, const Window& window);
-
-/// The later occurrences of the series that an override of this and the future ones moves.
-void add_moved_occurrences(const ParsedEvent& event, const Window& window, std::vector<Candidate>& candidates) {
-  const ParsedEvent& series = *event.future_of;
-  const std::chrono::seconds moved = event.start_instant - event.replaces->instant();
-  const Window before_move{{window.start.seconds - moved}, {window.end.seconds - moved}};
-  for (const Candidate& candidate : candidate_starts(series, before_move)) {
-    if (!series.is_at_or_after(*event.replaces, candidate.start)) continue;
-    if (event.replaced_until && series.is_at_or_after(*event.replaced_until, candidate.start)) continue;
-    candidates.push_back({candidate.start + moved, std::nullopt});
-  }
-}
-
-std::vector<Candidate> candidate_starts(const ParsedEvent& event, const Window& window) {
+/// The starts of the series alone, without those of the overrides that apply to later occurrences too.
+std::vector<Candidate> series_starts(const ParsedEvent& event, const Window& window) {
   std::vector<Candidate> candidates;
   for (const Seconds start : rule_starts(event, window)) candidates.push_back({start, std::nullopt});
   for (const DateListItem& added : event.added) {
@@ -85,6 +72,27 @@ std::vector<Candidate> candidate_starts(const ParsedEvent& event, const Window& 
       candidates.push_back({start, added.length});
     }
   }
+  return candidates;
+}
+
+/// The later occurrences of the series that an override of this and the future ones moves.
+void add_moved_occurrences(const ParsedEvent& event, const Window& window, std::vector<Candidate>& candidates) {
+  const ParsedEvent& series = *event.future_of;
+  const std::chrono::seconds moved = event.start_instant - event.replaces->instant();
+  const Window before_move{{window.start.seconds - moved}, {window.end.seconds - moved}};
+  // The exclusions and the other overrides of the series still apply.
+  const NamedOccurrences excluded(series, series.excluded);
+  const NamedOccurrences overridden(series, series.overridden);
+  for (const Candidate& candidate : series_starts(series, before_move)) {
+    if (excluded.names(candidate.start) || overridden.names(candidate.start)) continue;
+    if (!series.is_at_or_after(*event.replaces, candidate.start)) continue;
+    if (event.replaced_until && series.is_at_or_after(*event.replaced_until, candidate.start)) continue;
+    candidates.push_back({candidate.start + moved, std::nullopt});
+  }
+}
+
+std::vector<Candidate> candidate_starts(const ParsedEvent& event, const Window& window) {
+  std::vector<Candidate> candidates = series_starts(event, window);
   if (event.future_of) add_moved_occurrences(event, window, candidates);
 
   // Exclusions apply to every date of the set, those of RDATE too.

@@ -165,27 +165,35 @@ class Periods {
     if (!rule_.by_year_day.empty()) {
       for (const int number : rule_.by_year_day) days.push_back(number > 0 ? first + (number - 1) : next + number);
     } else if (!rule_.by_week_number.empty()) {
-      // The weeks of a year may begin in the one before, and end in the one after.
-      for (std::int64_t week_year = year - 1; week_year <= year + 1; ++week_year) {
-        const Day week_one = first_week_of(week_year);
-        const std::int64_t weeks = (first_week_of(week_year + 1) - week_one) / kDaysInWeek;
-        for (const int number : rule_.by_week_number) {
-          const std::int64_t week = number > 0 ? number - 1 : weeks + number;
-          if (week < 0 || week >= weeks) continue;
-          for (std::int64_t day = 0; day < kDaysInWeek; ++day) days.push_back(week_one + week * kDaysInWeek + day);
-        }
-      }
+      add_days_of_weeks(year, days);
     } else {
-      for (int month = 1; month <= kMonthsInYear; ++month) {
-        if (!rule_.by_month.empty() && !contains(rule_.by_month, month)) continue;
-        const cctz::civil_month whole(year, month);
-        for (Day day(whole); day < Day(whole + 1); ++day) days.push_back(day);
-      }
+      add_days_of_months(year, days);
     }
     std::ranges::sort(days);
     days.erase(std::unique(days.begin(), days.end()), days.end());
     for (const Day day : days) {
       if (day >= first && day < next) add_times(day, times);
+    }
+  }
+
+  /// The weeks of a year may begin in the one before, and end in the one after.
+  void add_days_of_weeks(std::int64_t year, std::vector<Day>& days) const {
+    for (std::int64_t week_year = year - 1; week_year <= year + 1; ++week_year) {
+      const Day week_one = first_week_of(week_year);
+      const std::int64_t weeks = (first_week_of(week_year + 1) - week_one) / kDaysInWeek;
+      for (const int number : rule_.by_week_number) {
+        const std::int64_t week = number > 0 ? number - 1 : weeks + number;
+        if (week < 0 || week >= weeks) continue;
+        for (std::int64_t day = 0; day < kDaysInWeek; ++day) days.push_back(week_one + week * kDaysInWeek + day);
+      }
+    }
+  }
+
+  void add_days_of_months(std::int64_t year, std::vector<Day>& days) const {
+    for (int month = 1; month <= kMonthsInYear; ++month) {
+      if (!rule_.by_month.empty() && !contains(rule_.by_month, month)) continue;
+      const cctz::civil_month whole(year, month);
+      for (Day day(whole); day < Day(whole + 1); ++day) days.push_back(day);
     }
   }
 

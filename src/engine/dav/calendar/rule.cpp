@@ -161,11 +161,8 @@ Rule parse_rule(std::string_view value, const IcalDateTime& start) {
   for (const std::string_view part : split(value, ";")) {
     const std::size_t equals = part.find('=');
     if (part.empty()) continue;
-    if (equals == std::string_view::npos) {
-      readable = false;
-    } else if (!read_part(part.substr(0, equals), part.substr(equals + 1), start, rule)) {
-      readable = false;
-    }
+    readable = readable && equals != std::string_view::npos &&
+               read_part(part.substr(0, equals), part.substr(equals + 1), start, rule);
   }
   return readable && is_meaningful(rule, start) ? rule : Rule{};
 }
