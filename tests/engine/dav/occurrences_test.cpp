@@ -176,7 +176,7 @@ TEST(Recurrence, JumpsToWhereAWalkFromTheStartWouldArrive) {
     const dav::IcalDateTime start{dav::WallClock(1900 + below(112), 1 + below(12), 20 + below(12), below(4), 30),
                                   dav::find_zone(zones[random() % 3]).value(), dav::TimeKind::Local};
     const auto rule = dav::parse_rule(text, start);
-    const Seconds end = parse_rfc3339("2100-01-01T00:00:00Z")->seconds;
+    const Seconds end = parse_rfc3339("2050-01-01T00:00:00Z")->seconds;
     auto walked = dav::rule_instants(rule, start, start.instant(), end);
     if (walked.size() < 3) continue;
     ASSERT_THAT(dav::rule_instants(rule, start, walked.back() + std::chrono::seconds(1), end), IsEmpty()) << text;

@@ -105,7 +105,11 @@ class Periods {
     switch (rule_.frequency) {
       case Frequency::Daily: add_days(first, first + 1); break;
       case Frequency::Weekly: add_days(first, first + kDaysInWeek); break;
-      case Frequency::Monthly: add_days(first, Day(cctz::civil_month(first) + 1)); break;
+      case Frequency::Monthly:
+        days_.clear();
+        add_days_of_month(cctz::civil_month(first), days_);
+        add_all_times(days_, times);
+        break;
       case Frequency::Yearly: add_days_of_year(first.year(), times); break;
       case Frequency::None: break;
     }
@@ -122,8 +126,9 @@ class Periods {
     if (period > 0 && rule_.frequency == Frequency::Monthly) {
       key = (first.month() * 32 + days_in_month(first)) * 8 + static_cast<std::int64_t>(weekday_of(first));
     } else if (period > 0 && rule_.frequency == Frequency::Yearly) {
-      key = static_cast<std::int64_t>(weekday_of(first)) * 4 + is_leap_year(first.year()) * 2 +
-            is_leap_year(first.year() - 1);
+      // Weeks reach into the years on either side.
+      key = static_cast<std::int64_t>(weekday_of(first)) * 8 + is_leap_year(first.year() - 1) * 4 +
+            is_leap_year(first.year()) * 2 + is_leap_year(first.year() + 1);
     } else if (period > 0 && is_uniform()) {
       key = 0;
     }
@@ -161,7 +166,8 @@ class Periods {
   void add_days_of_year(std::int64_t year, std::vector<WallClock>& times) const {
     const Day first(year, 1, 1);
     const Day next(year + 1, 1, 1);
-    std::vector<Day> days;
+    std::vector<Day>& days = days_;
+    days.clear();
     if (!rule_.by_year_day.empty()) {
       for (const int number : rule_.by_year_day) days.push_back(number > 0 ? first + (number - 1) : next + number);
     } else if (!rule_.by_week_number.empty()) {
@@ -169,11 +175,33 @@ class Periods {
     } else {
       add_days_of_months(year, days);
     }
+    std::erase_if(days, [&](Day day) { return day < first || day >= next; });
+    add_all_times(days, times);
+  }
+
+  /// The days of a month that its day parts may name, in no order: they are tested afterwards.
+  void add_days_of_month(cctz::civil_month month, std::vector<Day>& days) const {
+    const Day first(month);
+    const std::int64_t length = days_in_month(first);
+    if (!rule_.by_month_day.empty()) {
+      for (const int number : rule_.by_month_day) {
+        const std::int64_t day = number > 0 ? number : length + number + 1;
+        if (day >= 1 && day <= length) days.push_back(first + (day - 1));
+      }
+    } else if (!rule_.by_day.empty()) {
+      for (const RuleWeekday& wanted : rule_.by_day) {
+        const auto offset = static_cast<std::int64_t>(days_between_weekdays(weekday_of(first), wanted.weekday));
+        for (std::int64_t day = offset; day < length; day += kDaysInWeek) days.push_back(first + day);
+      }
+    } else {
+      for (std::int64_t day = 0; day < length; ++day) days.push_back(first + day);
+    }
+  }
+
+  void add_all_times(std::vector<Day>& days, std::vector<WallClock>& times) const {
     std::ranges::sort(days);
     days.erase(std::unique(days.begin(), days.end()), days.end());
-    for (const Day day : days) {
-      if (day >= first && day < next) add_times(day, times);
-    }
+    for (const Day day : days) add_times(day, times);
   }
 
   /// The weeks of a year may begin in the one before, and end in the one after.
@@ -191,9 +219,8 @@ class Periods {
 
   void add_days_of_months(std::int64_t year, std::vector<Day>& days) const {
     for (int month = 1; month <= kMonthsInYear; ++month) {
-      if (!rule_.by_month.empty() && !contains(rule_.by_month, month)) continue;
-      const cctz::civil_month whole(year, month);
-      for (Day day(whole); day < Day(whole + 1); ++day) days.push_back(day);
+      if (rule_.by_month.empty() || contains(rule_.by_month, month))
+        add_days_of_month(cctz::civil_month(year, month), days);
     }
   }
 
@@ -247,6 +274,8 @@ class Periods {
   std::vector<std::int64_t> times_;
   std::map<std::int64_t, std::int64_t> counts_;
   std::vector<WallClock> scratch_;
+  /// The days that a period may hold, before they are tested.
+  mutable std::vector<Day> days_;
 };
 
 /// The occurrences of the periods before `period`, the start included, or `count` once there are that many.
