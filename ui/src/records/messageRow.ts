@@ -6,6 +6,35 @@ import { searchText } from "./searchText";
 
 const UNDATED = new Date(0).toISOString();
 
+/** What a row shows of its sender, the same for each of the sender's messages. */
+interface SenderLook {
+  readonly initials: string;
+  readonly color: string;
+  /** The sender's part of a row's `searchable`. */
+  readonly searchable: string;
+}
+
+// A large inbox has far fewer senders than messages. Bounded, for the odd folder where nearly every sender differs.
+const SENDER_LOOKS_KEPT = 4096;
+const senderLooks = new Map<string, SenderLook>();
+
+function senderLook(sender: string, address: string): SenderLook {
+  // The address's length keeps apart a name and an address that would join into the same text.
+  const key = `${address.length}:${address}${sender}`;
+  let look = senderLooks.get(key);
+  if (!look) {
+    if (senderLooks.size >= SENDER_LOOKS_KEPT) senderLooks.clear();
+    // Folding each part on its own gives what folding them joined gives: no mark nor case reaches across a space.
+    look = {
+      initials: messageInitials(sender),
+      color: avatarColour(address || sender),
+      searchable: searchText(`${sender} ${address}`),
+    };
+    senderLooks.set(key, look);
+  }
+  return look;
+}
+
 /** One message of a list. Rows never change: a new state of the message is a new row. */
 export interface MessageRow {
   /** From the `MessageIdRegistry`. */
@@ -41,6 +70,7 @@ export function messageRow(
 ): MessageRow {
   const sender = summary.fromName || summary.fromAddress || "Expéditeur inconnu";
   const subject = summary.subject || "(Sans objet)";
+  const look = senderLook(sender, summary.fromAddress);
   return {
     id,
     accountId,
@@ -49,8 +79,8 @@ export function messageRow(
     senderEmail: summary.fromAddress,
     to: summary.to,
     cc: summary.cc,
-    initials: messageInitials(sender),
-    color: avatarColour(summary.fromAddress || sender),
+    initials: look.initials,
+    color: look.color,
     subject,
     receivedAt: parseDate(summary.date)?.toISOString() ?? UNDATED,
     unread: !summary.seen,
@@ -60,7 +90,7 @@ export function messageRow(
     keywords: summary.keywords,
     messageId: summary.messageId ?? undefined,
     remoteReference: { mailbox: path, uid: String(summary.uid), uidValidity: uidValidity?.toString() },
-    searchable: searchText(`${sender} ${summary.fromAddress} ${subject}`),
+    searchable: `${look.searchable} ${searchText(subject)}`,
   };
 }
 
