@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 
@@ -25,6 +27,13 @@ constexpr timeval kPatience{.tv_sec = 30, .tv_usec = 0};
 
 void require(bool condition, const std::string& complaint) {
   if (!condition) throw std::runtime_error(complaint);
+}
+
+// A filter that keeps no packet: the system drops them before TCP sees them, so it acknowledges nothing.
+bool drop_every_packet(int socket) {
+  sock_filter drop_all = BPF_STMT(BPF_RET | BPF_K, 0);  // NOLINT(hicpp-signed-bitwise)
+  const sock_fprog program{.len = 1, .filter = &drop_all};
+  return setsockopt(socket, SOL_SOCKET, SO_ATTACH_FILTER, &program, sizeof program) == 0;
 }
 
 void play(const std::vector<Step>& script, int listener) {
@@ -136,11 +145,17 @@ void Peer::freeze() {
     if (info.tcpi_unacked == 0) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  // A filter that keeps no packet: the system drops them before TCP sees them, so it acknowledges nothing.
-  sock_filter drop_all = BPF_STMT(BPF_RET | BPF_K, 0);  // NOLINT(hicpp-signed-bitwise)
-  const sock_fprog program{.len = 1, .filter = &drop_all};
-  require(setsockopt(socket, SOL_SOCKET, SO_ATTACH_FILTER, &program, sizeof program) == 0, "cannot freeze the link");
+  require(drop_every_packet(socket), "cannot freeze the link");
   frozen_.push_back(std::move(connection_));
+}
+
+std::optional<std::string> why_links_cannot_freeze() {
+  const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+  if (socket < 0) return std::strerror(errno);
+  std::optional<std::string> refusal;
+  if (!drop_every_packet(socket)) refusal = std::strerror(errno);
+  close(socket);
+  return refusal;
 }
 
 Step says(std::string text) {

@@ -74,6 +74,9 @@ Step stays_silent();
 Step hangs_up();
 /// See `Peer::freeze`.
 Step freezes();
+/// Why this system refuses what `freezes` needs, or nothing when it allows it. Some kernels keep socket filters for
+/// root (`kernel.unprivileged_bpf_disabled`).
+std::optional<std::string> why_links_cannot_freeze();
 /// Takes `count` bytes a piece at a time, with a pause after each, as a server behind a slow link does.
 Step reads_slowly(std::size_t count, std::size_t piece, std::chrono::milliseconds pause);
 Step starts_tls();

@@ -143,6 +143,9 @@ TEST(Watcher, StartsItsDelaysAfreshOnceAConnectionHasHeld) {
 }
 
 TEST(Watcher, FindsALinkThatFrozeDuringIdleAndReconnects) {
+  if (const auto refusal = why_links_cannot_freeze()) {
+    GTEST_SKIP() << "This system refuses this user the socket filter that freezes a link: " << *refusal;
+  }
   // Nothing but the system's probes can tell: the server neither answers nor closes.
   ScriptedServer server{connects("IDLE"), examines("INBOX"), idles(), freezes(),
                         connects("IDLE"), examines("INBOX"), idles(), hangs_up()};
