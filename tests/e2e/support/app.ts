@@ -10,6 +10,8 @@ export interface AppOptions extends WorldOptions {
   prepare?: (world: World) => Promise<void>;
   /** The desktop's colour scheme. `Profile.setColourScheme` changes it later. */
   scheme?: "light" | "dark";
+  /** Variables for the program alone, over those of its world and display; undefined removes one. */
+  programEnv?: Environment;
 }
 
 interface Launch {
@@ -72,16 +74,24 @@ export class App {
   async launch(): Promise<void> {
     const [inspectorPort, driverPort] = await Promise.all([reservePort(), reservePort()]);
     const inspector = `127.0.0.1:${inspectorPort}`;
-    const env = { ...this.env, VELMOR_AUTOMATION: "1", WEBKIT_INSPECTOR_SERVER: inspector };
+    const env = { ...this.env, ...this.options.programEnv, VELMOR_AUTOMATION: "1", WEBKIT_INSPECTOR_SERVER: inspector };
     const program = new Background([EXECUTABLE], env);
     const driverService = new Background(
       ["WebKitWebDriver", `--port=${driverPort}`, `--target=${inspector}`],
       this.env,
     );
+    // A program that dies as it starts (say, a web engine that cannot make its sandbox) is reported at once.
+    const connecting = this.connect(program, driverService, inspectorPort, driverPort);
+    await program.whileRunning("its window opened", connecting).catch(async (error: unknown) => {
+      await Promise.all([program.end(), driverService.end()]);
+      throw error;
+    });
+  }
+
+  private async connect(program: Background, driverService: Background, inspectorPort: number, driverPort: number) {
     await Promise.all([inspectorPort, driverPort].map(waitForListener)).catch((cause: unknown) => {
       throw new Error(`${EXECUTABLE} did not start: ${program.errors}`, { cause });
     });
-
     const builder = new Builder().disableEnvironmentOverrides().usingServer(`http://127.0.0.1:${driverPort}`);
     const driver = await builder.withCapabilities({ browserName: "Velmor", timeouts: { script: 100_000 } }).build();
     const main = new Page(driver, await driver.getWindowHandle());

@@ -17,6 +17,9 @@ export async function run(command: string[], options: { env?: Environment; input
   return (await running).stdout;
 }
 
+/** How much of a program's error output a failure shows. */
+const LAST_LINES = 20;
+
 /** A program that runs beside this process, and that the kernel ends with it, however this one ends. */
 export class Background {
   /** Its two output streams so far. */
@@ -24,6 +27,8 @@ export class Background {
   errors = "";
   /** The exit code, or null when a signal ended it. */
   readonly ended: Promise<number | null>;
+  /** How it ended, in words, once it has. */
+  exitStatus?: string;
   private readonly child: ChildProcessWithoutNullStreams;
 
   constructor(command: string[], env: Environment, input = "") {
@@ -31,7 +36,10 @@ export class Background {
     this.child.stdout.setEncoding("utf8").on("data", (text: string) => (this.output += text));
     this.child.stderr.setEncoding("utf8").on("data", (text: string) => (this.errors += text));
     this.child.stdin.on("error", () => undefined).end(input);
-    this.ended = once(this.child, "exit").then(([code]) => code as number | null);
+    this.ended = once(this.child, "exit").then(([code, signal]) => {
+      this.exitStatus = code === null ? `the signal ${String(signal)}` : `the status ${String(code)}`;
+      return code as number | null;
+    });
   }
 
   get pid(): number | undefined {
@@ -43,6 +51,17 @@ export class Background {
       if (this.child.exitCode !== null) throw new Error(this.errors);
       return /^.*(?=\n)/.exec(this.output)?.[0];
     });
+  }
+
+  /** Waits for `step`, but fails at once, with the program's last words, if the program ends first. */
+  async whileRunning<T>(what: string, step: Promise<T>): Promise<T> {
+    const name = this.child.spawnargs[3] ?? "";
+    const ending = this.ended.then((): never => {
+      const lastLines = this.errors.trimEnd().split("\n").slice(-LAST_LINES).join("\n");
+      throw new Error(`${name} ended with ${this.exitStatus ?? ""} before ${what}:\n${lastLines}`);
+    });
+    ending.catch(() => undefined);
+    return Promise.race([step, ending]);
   }
 
   end(signal: NodeJS.Signals = "SIGKILL"): Promise<number | null> {
