@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)headers.from();
   (void)headers.date();
   (void)headers.references();
-  if (const auto message = velmor::mime::parse_message(raw)) (void)message->text();
+  (void)velmor::mime::parse_message(raw).text();
   (void)velmor::build_message_view(1, {.raw = std::string(raw)}, std::nullopt);
   return 0;
 }

@@ -133,10 +133,6 @@ std::optional<std::string> Message::text() const {
   return html::plain_text(*html_body);
 }
 
-std::optional<Message> parse_message(std::string_view raw) {
-  const Entity root{raw};
-  if (!root.has_fields()) return std::nullopt;
-  return PartSorter{}.sort(root);
-}
+Message parse_message(std::string_view raw) { return PartSorter{}.sort(Entity{raw}); }
 
 }  // namespace velmor::mime

@@ -34,8 +34,9 @@ struct Message {
   [[nodiscard]] std::optional<std::string> text() const;
 };
 
-/// Nothing when `raw` has no header field at all. Time and memory are linear in its size: multiparts nested more than
-/// 32 deep, and whatever follows the 5,000th part, are left undivided.
-std::optional<Message> parse_message(std::string_view raw);
+/// Any bytes are a message: one whose header is empty, as an mbox split leaves it, or missing altogether is all body.
+/// Time and memory are linear in its size: multiparts nested more than 32 deep, and whatever follows the 5,000th part,
+/// are left undivided.
+Message parse_message(std::string_view raw);
 
 }  // namespace velmor::mime

@@ -11,8 +11,6 @@ namespace {
 
 using testing::ElementsAre;
 
-mime::Message parse(std::string_view raw) { return mime::parse_message(raw).value(); }
-
 std::vector<std::string> attachments(const mime::Message& message) {
   std::vector<std::string> lines;
   for (const auto& part : message.attachments) {
@@ -23,7 +21,7 @@ std::vector<std::string> attachments(const mime::Message& message) {
 
 TEST(ParseMessage, ListsEveryLeafThatIsNotABody) {
   const auto attached = "Subject:  kept \n" + multipart("mixed", {mime_part("text/plain", "inner")});
-  const auto message = parse(multipart(
+  const auto message = mime::parse_message(multipart(
       "mixed", {multipart("alternative", {mime_part("text/plain", "plain"),
                                           multipart("related", {mime_part("TEXT/HTML", "<p>html"),
                                                                 mime_part("image", "i", "Content-ID: <A>")}),
@@ -41,12 +39,12 @@ TEST(ParseMessage, ListsEveryLeafThatIsNotABody) {
 
 TEST(ParseMessage, TakesNoAttachedFileForTheBody) {
   const auto message =
-      parse(multipart("mixed", {mime_part("text/plain", "a", "Content-Disposition: ATTACHMENT"),
-                                mime_part("text/html; name=b.html", "b"), mime_part("text/html", "<p>le <b>corps"),
-                                mime_part("text/plain", "c")}));
+      mime::parse_message(multipart("mixed", {mime_part("text/plain", "a", "Content-Disposition: ATTACHMENT"),
+                                              mime_part("text/html; name=b.html", "b"),
+                                              mime_part("text/html", "<p>le <b>corps"), mime_part("text/plain", "c")}));
   EXPECT_EQ(message.text(), "le corps");
   EXPECT_EQ(message.attachments.size(), 3);
-  EXPECT_EQ(parse(mime_part("application/pdf", "p")).text(), std::nullopt);
+  EXPECT_EQ(mime::parse_message(mime_part("application/pdf", "p")).text(), std::nullopt);
 }
 
 TEST(ParseMessage, DecodesBodiesToUtf8) {
@@ -63,7 +61,7 @@ TEST(ParseMessage, DecodesBodiesToUtf8) {
        }) {
     const auto raw =
         mime_part("text/plain; charset=\"" + charset + '"', body, "Content-Transfer-Encoding: " + encoding);
-    EXPECT_EQ(parse(raw).plain_body, expected) << charset;
+    EXPECT_EQ(mime::parse_message(raw).plain_body, expected) << charset;
   }
 }
 
@@ -72,23 +70,22 @@ TEST(ParseMessage, DecodesFileNames) {
        {"filename*0*=utf-8''%C3%A9t; filename*1*=%C3%A9.txt", "filename=\"\xE9t\xE9.txt\"",
         "filename=\"=?utf-8?B?w6k=?= =?utf-8?B?dMOpLnR4dA==?=\"",
         "filename=ete.txt; FILENAME*=iso-8859-1'fr'%E9t%E9.txt", "x=\"; filename=a\"; filename = été.txt (note)"}) {
-    const auto message = parse(mime_part("text/plain", "", "Content-Disposition: attachment;\r\n " + parameters));
+    const auto message =
+        mime::parse_message(mime_part("text/plain", "", "Content-Disposition: attachment;\r\n " + parameters));
     EXPECT_EQ(message.attachments.at(0).name, "été.txt") << parameters;
   }
 }
 
 TEST(ParseMessage, LosesNothingOfABrokenMultipart) {
-  const auto cut = parse(
+  const auto cut = mime::parse_message(
       "Content-Type: multipart/mixed; boundary=b\n\npreamble\n--b \nno header\n--b2\n\nx\n--b\n"
       "Content-Type: image/png\nno blank line");
   EXPECT_EQ(cut.plain_body, "no header\n--b2\n\nx");
   EXPECT_THAT(attachments(cut), ElementsAre("piece-jointe-1 image/png no blank line"));
-  EXPECT_EQ(parse(mime_part("multipart/mixed; boundary=absent", "text")).plain_body, "text");
-  EXPECT_FALSE(mime::parse_message(""));
-  EXPECT_FALSE(mime::parse_message("no field at all"));
+  EXPECT_EQ(mime::parse_message(mime_part("multipart/mixed; boundary=absent", "text")).plain_body, "text");
 }
 
-TEST(ParseMessage, ShowsTheFirstReadableTextOfAMalformedMultipart) {
+TEST(ParseMessage, ShowsTheFirstReadableTextOfAMalformedMessage) {
   const std::string pdf = "--b\r\nContent-Type: application/pdf; name=a.pdf\r\n\r\n%PDF\r\n";
   const auto mixed = [](const std::string& parts) {
     return "Content-Type: multipart/mixed; boundary=\"b\"\r\n\r\n" + parts + "--b--\r\n";
@@ -120,8 +117,13 @@ TEST(ParseMessage, ShowsTheFirstReadableTextOfAMalformedMultipart) {
            {mixed("--b\r\nContent-Type: text/plain\r\n\r\n\r\n--b\r\nContent-Type: text/plain\r\n\r\nsuite\r\n"),
             "",
             {"piece-jointe-1 text/plain suite"}},
+           // A header that is empty, as an mbox split leaves it, or missing: all is body.
+           {"\r\nSome text\r\n", "Some text\r\n", {}},
+           {"\r\n", "", {}},
+           {"no field at all", "no field at all", {}},
+           {"", "", {}},
        }) {
-    const auto message = parse(raw);
+    const auto message = mime::parse_message(raw);
     EXPECT_EQ(message.text(), text) << raw;
     EXPECT_EQ(attachments(message), listed) << raw;
   }
@@ -130,9 +132,10 @@ TEST(ParseMessage, ShowsTheFirstReadableTextOfAMalformedMultipart) {
 TEST(ParseMessage, LeavesTooManyLevelsOrPartsUndivided) {
   std::string nested;
   for (int i = 0; i < 20'000; ++i) nested += fmt::format("Content-Type: multipart/mixed; boundary={0}\n\n--{0}\n", i);
-  EXPECT_THAT(parse(nested + "\ndeep").attachments.at(0).content, testing::EndsWith("deep"));
+  EXPECT_THAT(mime::parse_message(nested + "\ndeep").attachments.at(0).content, testing::EndsWith("deep"));
 
-  const auto crowded = parse(mime_part("multipart/mixed; boundary=b", repeat("--b\n\nx\n", 500'000) + "last"));
+  const auto crowded =
+      mime::parse_message(mime_part("multipart/mixed; boundary=b", repeat("--b\n\nx\n", 500'000) + "last"));
   EXPECT_LT(crowded.attachments.size(), 5'000);
   EXPECT_THAT(crowded.attachments.back().content, testing::EndsWith("last"));
 }

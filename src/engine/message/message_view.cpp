@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "base/text.hpp"
-#include "engine/errors.hpp"
 #include "engine/message/sanitizer.hpp"
 #include "engine/remote_images/remote_images.hpp"
 #include "mime/headers.hpp"
@@ -78,23 +77,22 @@ std::vector<AttachmentInfo> list_attachments(const mime::Message& message, const
 Result<MessageView> build_message_view(Uid uid, const FetchedMessage& fetched,
                                        const std::optional<ImageNetwork>& network) {
   const auto message = mime::parse_message(fetched.raw);
-  if (!message) return fail(protocol_error());
 
   MessageView view;
   view.uid = uid;
   view.seen = fetched.seen;
   view.flagged = fetched.flagged;
   show_headers(mime::Headers{fetched.raw}, view);
-  view.text = message->text();
+  view.text = message.text();
   if (view.text) view.preview = preview_of(*view.text);
 
   SanitizedHtml sanitized;
-  if (message->html_body) {
-    sanitized = sanitize_html(*message->html_body, collect_inline_images(message->attachments),
+  if (message.html_body) {
+    sanitized = sanitize_html(*message.html_body, collect_inline_images(message.attachments),
                               network ? RemoteImages::Allowed : RemoteImages::Blocked);
     show_html(sanitized, network, view);
   }
-  view.attachments = list_attachments(*message, sanitized.embedded_attachments);
+  view.attachments = list_attachments(message, sanitized.embedded_attachments);
   return view;
 }
 

@@ -72,8 +72,8 @@ struct MessageView {
   }
 };
 
-/// Remote images are downloaded through `network`; without one, nothing is contacted. Fails, with `protocol`, only when
-/// the bytes are no message. Takes no lock.
+/// Remote images are downloaded through `network`; without one, nothing is contacted. Any bytes make a view: a fault
+/// of the message is its sender's, and is never reported as one of the server. Takes no lock.
 Result<MessageView> build_message_view(Uid uid, const FetchedMessage& fetched,
                                        const std::optional<ImageNetwork>& network);
 

@@ -55,10 +55,10 @@ bool is_openable(std::string_view name) {
 
 Result<OpenedAttachment> open_attachment(platform::Desktop& desktop, std::string_view raw, std::size_t index) {
   const auto message = mime::parse_message(raw);
-  if (!message || index >= message->attachments.size()) return fail(not_found("Pièce jointe"));
+  if (index >= message.attachments.size()) return fail(not_found("Pièce jointe"));
   const auto downloads = desktop.downloads_folder();
   if (!downloads) return fail(storage_error());
-  VELMOR_TRY(const auto file, save_in(*downloads, message->attachments[index]));
+  VELMOR_TRY(const auto file, save_in(*downloads, message.attachments[index]));
 
   auto name = file.filename().string();
   const bool opened = is_openable(name) && desktop.open_file(file);

@@ -40,8 +40,7 @@ Result<MessageBody> RuleInbox::fetch_body(const MessageSummary& summary) {
   if (!fetched && fetched.error().code == "too_large") return MessageBody{"", summary.has_attachments};
   if (!fetched) return fail(fetched.error());
   const auto message = mime::parse_message(fetched->raw);
-  if (!message) return MessageBody{};
-  return MessageBody{message->text().value_or(""), !message->attachments.empty()};
+  return MessageBody{message.text().value_or(""), !message.attachments.empty()};
 }
 
 Result<> RuleInbox::set_message_flag(const UidList& uids, FlagChange change) {

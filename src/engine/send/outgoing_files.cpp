@@ -55,14 +55,11 @@ Result<CheckedSignatureImage> check_outgoing_signature_image(const OutgoingSigna
 
 }  // namespace
 
-Result<std::vector<PreparedAttachment>> forwarded_attachments(std::string_view original) {
+std::vector<PreparedAttachment> forwarded_attachments(std::string_view original) {
   auto message = mime::parse_message(original);
-  if (!message) {
-    return fail("attachment_read",
-                "Impossible de lire les pièces jointes du message transféré; aucun envoi n’a été effectué.");
-  }
   std::vector<PreparedAttachment> attachments;
-  for (mime::Attachment& part : message->attachments) {
+  attachments.reserve(message.attachments.size());
+  for (mime::Attachment& part : message.attachments) {
     attachments.push_back({safe_file_name(part.name), part.mime_type(), std::move(part.content)});
   }
   return attachments;

@@ -37,8 +37,8 @@ struct OutgoingFiles {
   std::optional<CheckedSignatureImage> signature;
 };
 
-/// The attachments of a raw message, or `attachment_read`.
-Result<std::vector<PreparedAttachment>> forwarded_attachments(std::string_view original);
+/// The attachments of a raw message.
+std::vector<PreparedAttachment> forwarded_attachments(std::string_view original);
 
 /// Decodes and checks the files of a message, and stops at the first that takes them past their common limit.
 Result<OutgoingFiles> prepare_files(const OutgoingMessage& message, std::vector<PreparedAttachment> forwarded);

@@ -116,13 +116,10 @@ Result<> verify_signature(const mime::Message& message, const CheckedSignatureIm
 
 Result<> verify_mime(std::string_view bytes, const OutgoingFiles& files) {
   const auto message = mime::parse_message(bytes);
-  if (!message) {
-    return fail("attachment_encoding", "Le message MIME n’a pas pu être vérifié; aucun envoi n’a été effectué.");
-  }
-  if (message->attachments.size() != files.attachments.size() + (files.signature ? 1 : 0)) {
+  if (message.attachments.size() != files.attachments.size() + (files.signature ? 1 : 0)) {
     return fail("attachment_encoding", "Une pièce jointe manque dans le message MIME; aucun envoi n’a été effectué.");
   }
-  return files.signature ? verify_signature(*message, *files.signature) : Result<>();
+  return files.signature ? verify_signature(message, *files.signature) : Result<>();
 }
 
 }  // namespace

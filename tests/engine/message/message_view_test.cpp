@@ -4,7 +4,6 @@
 
 #include "base/text.hpp"
 #include "support/corpora.hpp"
-#include "support/matchers.hpp"
 #include "support/mime_text.hpp"
 #include "support/repeat.hpp"
 #include "support/temp_dir.hpp"
@@ -62,8 +61,15 @@ TEST(MessageView, OpensAMillionNestedElements) {
   EXPECT_EQ(view.text, "fond");
 }
 
-TEST(MessageView, RefusesBytesThatAreNoMessage) {
-  EXPECT_THAT(build_message_view(1, {"\xFF\xFE"}, std::nullopt), FailsWith("protocol"));
+TEST(MessageView, OpensAMessageWithoutHeaderAsABodyFromNoOne) {
+  for (const std::string raw : {"\r\nSome text\r\n", "Some text"}) {
+    const auto view = view_of(raw);
+    EXPECT_EQ(view.subject + view.from_name + view.from_address + view.date, "") << raw;
+    EXPECT_EQ(view.text, raw.substr(raw.find('S')));
+    EXPECT_EQ(view.preview, "Some text");
+    EXPECT_THAT(view.attachments, testing::IsEmpty());
+  }
+  EXPECT_EQ(view_of("\xFF\xFE").text, "ÿþ");
 }
 
 TEST_F(Corpora, EveryMessageOpensWithSomethingToShow) {

@@ -50,6 +50,17 @@ TEST_F(Reading, ShowsAMessageAndSavesItsAttachmentWithoutMarkingItRead) {
   EXPECT_THAT(mailbox_.search("INBOX", "SEEN"), testing::IsEmpty());
 }
 
+TEST_F(Reading, OpensWhatOtherProgramsLeaveOfAMessage) {
+  mailbox_.append("INBOX", {"\r\nSome text\r\n"});
+  for (const auto& [uid, text] : {std::pair{1, "Some text\r\n"}}) {
+    const auto view = call("mail_message", uid).value();
+    EXPECT_EQ(view["subject"], "");
+    EXPECT_EQ(view["fromAddress"], "");
+    EXPECT_EQ(view["text"], text);
+    EXPECT_EQ(view["attachments"], Json::array());
+  }
+}
+
 TEST_F(Reading, OpensAMessageOfFortyMebibytesAndNoLarger) {
   constexpr std::size_t kLimit = 40 * 1024 * 1024;
   auto raw = multipart("mixed", {mime_part("application/pdf", repeat(repeat("QUJD", 19) + "\r\n", 500'000),

@@ -83,7 +83,7 @@ TEST(OutgoingMime, KeepsEveryFileByteForByteWhateverItsDeclaredType) {
   const Json parts = read_valid(built)["parts"];
 
   EXPECT_EQ(parts[1]["parts"][0]["text"], "body\n");
-  EXPECT_EQ(forwarded_attachments(built).value().front().bytes, mail);
+  EXPECT_EQ(forwarded_attachments(built).front().bytes, mail);
   for (std::size_t index = 0; index < files.size(); ++index) {
     EXPECT_EQ(parts[index + 2]["data"], encode_base64(files[index][1])) << index;
     EXPECT_EQ(parts[index + 2]["type"], files[index][2]) << index;
