@@ -1,6 +1,7 @@
 #include "mime/entity.hpp"
 
 #include <algorithm>
+#include <array>
 #include <ranges>
 
 #include "base/text.hpp"
@@ -13,6 +14,9 @@ constexpr auto kNotFound = std::string_view::npos;
 constexpr std::size_t kMaxFields = 10'000;
 constexpr std::size_t kMaxValueBytes = 256 * 1024;
 constexpr std::size_t kUsualFields = 48;
+/// The kinds of content that IANA registers.
+constexpr std::array<std::string_view, 11> kTopLevelTypes{
+    "application", "audio", "example", "font", "haptics", "image", "message", "model", "multipart", "text", "video"};
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
@@ -115,6 +119,10 @@ std::optional<MediaType> Entity::media_type() const {
   if (rest.starts_with('/')) {
     rest.remove_prefix(1);
     media_type.subtype = take_token(rest);
+  } else if (std::ranges::count(kTopLevelTypes, media_type.type) == 0) {
+    // A word that names no kind of content, such as "application-x-gzip", makes the field unreadable, and RFC 2045
+    // takes a part whose field cannot be read for plain text. A known kind keeps its meaning without a subtype.
+    return MediaType{"text", "plain"};
   }
   return media_type;
 }

@@ -28,6 +28,7 @@ class Entity {
   [[nodiscard]] std::string keyword(std::string_view name) const;
   /// A parameter of a field, as `find_parameter` gives it.
   [[nodiscard]] std::optional<std::string> parameter(std::string_view name, std::string_view parameter) const;
+  /// Nothing without a Content-Type. One that cannot be read, a word that is no type and has no subtype, is text/plain.
   [[nodiscard]] std::optional<MediaType> media_type() const;
   /// Still in its transfer encoding.
   [[nodiscard]] std::string_view body() const { return body_; }

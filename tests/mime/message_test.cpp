@@ -122,6 +122,13 @@ TEST(ParseMessage, ShowsTheFirstReadableTextOfAMalformedMessage) {
            {"\r\n", "", {}},
            {"no field at all", "no field at all", {}},
            {"", "", {}},
+           // A Content-Type whose type is no type and has no subtype cannot be read, which makes it plain text.
+           {"Content-Type: application-x-gzip; name=document.xml.gz\r\n\r\nblah blah blah", "blah blah blah", {}},
+           {mixed("--b\r\nContent-Type: text/plain\r\n\r\nBonjour\r\n"
+                  "--b\r\nContent-Type: application-x-gzip; name=document.xml.gz\r\n\r\nblah\r\n"
+                  "--b\r\nContent-Type: application; name=a\r\n\r\n%PDF\r\n"),
+            "Bonjour",
+            {"document.xml.gz text/plain blah", "a application/octet-stream %PDF"}},
        }) {
     const auto message = mime::parse_message(raw);
     EXPECT_EQ(message.text(), text) << raw;

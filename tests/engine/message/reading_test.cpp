@@ -51,8 +51,8 @@ TEST_F(Reading, ShowsAMessageAndSavesItsAttachmentWithoutMarkingItRead) {
 }
 
 TEST_F(Reading, OpensWhatOtherProgramsLeaveOfAMessage) {
-  mailbox_.append("INBOX", {"\r\nSome text\r\n"});
-  for (const auto& [uid, text] : {std::pair{1, "Some text\r\n"}}) {
+  mailbox_.append("INBOX", {"\r\nSome text\r\n", "Content-Type: application-x-gzip; name=document.xml.gz\r\n\r\nblah"});
+  for (const auto& [uid, text] : {std::pair{1, "Some text\r\n"}, {2, "blah"}}) {
     const auto view = call("mail_message", uid).value();
     EXPECT_EQ(view["subject"], "");
     EXPECT_EQ(view["fromAddress"], "");
