@@ -1,5 +1,7 @@
 #include "net/stream.hpp"
 
+#include <algorithm>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <utility>
@@ -18,7 +20,8 @@ namespace {
 struct Transport {
   Socket socket;
   Deadline deadline{};
-  /// Set while a transfer measures progress: each move of the socket then has this long from its start.
+  /// Set while a transfer measures progress: each move of the socket then has this long from its start, until
+  /// `deadline` at most.
   std::optional<std::chrono::nanoseconds> stall{};
   std::optional<IoError> failure{};
 
@@ -26,8 +29,11 @@ struct Transport {
     deadline = whole;
     stall.reset();
   }
-  void limit_by(Progress progress) { stall = progress.stall; }
-  [[nodiscard]] Deadline next_deadline() const { return stall ? deadline_in(*stall) : deadline; }
+  void limit_by(Progress progress) {
+    deadline = progress.whole;
+    stall = progress.stall;
+  }
+  [[nodiscard]] Deadline next_deadline() const { return stall ? std::min(deadline_in(*stall), deadline) : deadline; }
 };
 
 Transport& transport_of(BIO* bio) { return *static_cast<Transport*>(BIO_get_data(bio)); }
@@ -126,10 +132,23 @@ IoResult<> Stream::start_tls(const TlsConfig& tls, std::string_view host, Deadli
 }
 
 IoResult<std::size_t> Stream::read_some(std::span<char> buffer, Deadline deadline) {
-  if (!connection_->session) return connection_->transport.socket.receive(buffer, deadline);
+  return read_within(buffer, deadline);
+}
+
+IoResult<std::size_t> Stream::read_some(std::span<char> buffer, Progress progress) {
+  return read_within(buffer, progress);
+}
+
+template <typename Limit>
+IoResult<std::size_t> Stream::read_within(std::span<char> buffer, Limit limit) {
+  Transport& transport = connection_->transport;
+  if (!connection_->session) {
+    transport.limit_by(limit);
+    return transport.socket.receive(buffer, transport.next_deadline());
+  }
   std::size_t count = 0;
   VELMOR_CHECK(connection_->secured(
-      deadline, [&](SSL* session) { return SSL_read_ex(session, buffer.data(), buffer.size(), &count); }));
+      limit, [&](SSL* session) { return SSL_read_ex(session, buffer.data(), buffer.size(), &count); }));
   return count;
 }
 

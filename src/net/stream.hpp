@@ -33,6 +33,7 @@ class Stream {
 
   /// At least one byte. The end of the stream is `IoError::Network`.
   IoResult<std::size_t> read_some(std::span<char> buffer, Deadline deadline);
+  IoResult<std::size_t> read_some(std::span<char> buffer, Progress progress);
   IoResult<> write_all(std::string_view bytes, Deadline deadline);
   /// Takes as long as the peer needs, so long as it keeps taking bytes.
   IoResult<> write_all(std::string_view bytes, Progress progress);
@@ -43,6 +44,8 @@ class Stream {
   struct Connection;
   explicit Stream(std::unique_ptr<Connection> connection);
 
+  template <typename Limit>
+  IoResult<std::size_t> read_within(std::span<char> buffer, Limit limit);
   template <typename Limit>
   IoResult<> write_within(std::string_view bytes, Limit limit);
 

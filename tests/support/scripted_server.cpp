@@ -84,14 +84,11 @@ bool Peer::receive() {
   return count > 0;
 }
 
-void Peer::write(std::string_view bytes) {
+bool Peer::write(std::string_view bytes) {
   auto& [socket, tls, unread] = connection();
   // A client may close on reading the start of an answer: the steps that hear will tell.
-  if (tls) {
-    SSL_write(tls.get(), bytes.data(), static_cast<int>(bytes.size()));
-  } else {
-    send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-  }
+  if (tls) return SSL_write(tls.get(), bytes.data(), static_cast<int>(bytes.size())) > 0;
+  return send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
 }
 
 std::string Peer::read_line() {
@@ -203,6 +200,15 @@ Step reads_slowly(std::size_t count, std::size_t piece, std::chrono::millisecond
     peer.limit_receive_buffer(kBufferBytes);
     for (std::size_t left = count; left > 0;) {
       left -= peer.read_bytes(std::min(piece, left)).size();
+      std::this_thread::sleep_for(pause);
+    }
+  };
+}
+
+Step writes_slowly(std::string bytes, std::size_t piece, std::chrono::milliseconds pause) {
+  return [bytes = std::move(bytes), piece, pause](Peer& peer) {
+    for (std::size_t start = 0; start < bytes.size(); start += piece) {
+      if (!peer.write(std::string_view(bytes).substr(start, piece))) return;
       std::this_thread::sleep_for(pause);
     }
   };

@@ -29,7 +29,8 @@ class Peer {
   Peer& operator=(const Peer&) = delete;
   ~Peer();
 
-  void write(std::string_view bytes);
+  /// False when the client has gone.
+  bool write(std::string_view bytes);
   /// Without its CR LF.
   std::string read_line();
   std::string read_bytes(std::size_t count);
@@ -79,6 +80,8 @@ Step freezes();
 std::optional<std::string> why_links_cannot_freeze();
 /// Takes `count` bytes a piece at a time, with a pause after each, as a server behind a slow link does.
 Step reads_slowly(std::size_t count, std::size_t piece, std::chrono::milliseconds pause);
+/// Sends the bytes a piece at a time, with a pause after each, until the client goes.
+Step writes_slowly(std::string bytes, std::size_t piece, std::chrono::milliseconds pause);
 Step starts_tls();
 /// Offers a certificate for another host, which the client must refuse.
 Step starts_tls_as_another_host();

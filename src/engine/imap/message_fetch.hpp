@@ -17,7 +17,11 @@ struct FetchedMessage {
 };
 
 /// Downloads one message without marking it read. One that is declared larger than 40 MiB is `too_large`, and is not
-/// downloaded; an unknown UID is `not_found`.
+/// downloaded; an unknown UID is `not_found`. The download takes as long as the link needs, so long as its bytes keep
+/// coming (`ImapStep::download`).
 Result<FetchedMessage> fetch_message(SessionPool& pool, std::string_view account_id, std::string_view folder, Uid uid);
+
+/// The same on a session of the caller's.
+Result<FetchedMessage> fetch_message_by_uid(ImapSession& session, std::string_view folder, Uid uid);
 
 }  // namespace velmor

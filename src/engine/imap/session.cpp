@@ -37,33 +37,25 @@ ImapResult<> ImapSession::send_bytes(std::string_view bytes, net::Progress progr
   return {};
 }
 
-ImapResult<> ImapSession::await_completion(net::Deadline deadline, const ResponseHandler& handler) {
-  auto outcome = await(Awaited::Completion, deadline, handler);
-  parser_.discard_read();  // A session may now stay idle for hours: not with the bytes of a large message.
-  return outcome;
-}
-
-ImapResult<> ImapSession::await_continuation(net::Deadline deadline, const ResponseHandler& handler) {
-  return await(Awaited::Continuation, deadline, handler);
-}
-
-ImapResult<std::optional<imap::Response>> ImapSession::listen(net::Deadline deadline) {
+template <typename Limit>
+ImapResult<std::optional<imap::Response>> ImapSession::next_response(Limit limit) {
   if (broken_) return fail(net::IoError::Network);
   while (true) {
     auto response = parser_.next();
     if (!response) return break_with(std::move(response).error());
     if (response->has_value()) return response;
 
-    const auto count = stream_.read_some(parser_.free_space(), deadline);
+    const auto count = stream_.read_some(parser_.free_space(), limit);
     if (!count && count.error() == net::IoError::Timeout) return std::nullopt;
     if (!count) return break_with(count.error());
     parser_.received(*count);
   }
 }
 
-ImapResult<> ImapSession::await(Awaited awaited, net::Deadline deadline, const ResponseHandler& handler) {
+template <typename Limit>
+ImapResult<> ImapSession::await(Awaited awaited, Limit limit, const ResponseHandler& handler) {
   while (true) {
-    VELMOR_TRY(const auto response, listen(deadline));
+    VELMOR_TRY(const auto response, next_response(limit));
     if (!response) return break_with(net::IoError::Timeout);
     if (awaited == Awaited::Continuation && std::holds_alternative<imap::ContinuationRequest>(*response)) return {};
 
@@ -75,6 +67,29 @@ ImapResult<> ImapSession::await(Awaited awaited, net::Deadline deadline, const R
     if (handler) handler(*response);
     if (completed) return {};
   }
+}
+
+template <typename Limit>
+ImapResult<> ImapSession::complete(Limit limit, const ResponseHandler& handler) {
+  auto outcome = await(Awaited::Completion, limit, handler);
+  parser_.discard_read();  // A session may now stay idle for hours: not with the bytes of a large message.
+  return outcome;
+}
+
+ImapResult<> ImapSession::await_completion(net::Deadline deadline, const ResponseHandler& handler) {
+  return complete(deadline, handler);
+}
+
+ImapResult<> ImapSession::await_completion(net::Progress progress, const ResponseHandler& handler) {
+  return complete(progress, handler);
+}
+
+ImapResult<> ImapSession::await_continuation(net::Deadline deadline, const ResponseHandler& handler) {
+  return await(Awaited::Continuation, deadline, handler);
+}
+
+ImapResult<std::optional<imap::Response>> ImapSession::listen(net::Deadline deadline) {
+  return next_response(deadline);
 }
 
 std::unexpected<ImapError> ImapSession::break_with(ImapError error) {

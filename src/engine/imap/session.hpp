@@ -26,6 +26,9 @@ struct ImapLimits {
   /// For a literal such as a message to store: how long the server may take none of its bytes, however long the
   /// whole takes on a slow uplink.
   std::chrono::milliseconds literal_progress = std::chrono::seconds(60);
+  /// For the answer that brings a whole message, whose bytes may each take as long as `step` to come. On a slow
+  /// downlink the whole takes minutes: 40 MiB at 2 Mbit/s, three.
+  std::chrono::milliseconds download = std::chrono::minutes(30);
   /// A dead link is found within three minutes of silence, in IDLE as anywhere.
   net::KeepAlive keepalive{};
 };
@@ -56,9 +59,11 @@ class ImapSession {
   ImapResult<> send_bytes(std::string_view bytes, net::Deadline deadline);
   ImapResult<> send_bytes(std::string_view bytes, net::Progress progress);
 
-  /// These two hand over what arrives until the last command's completion or continuation request. The handler also
+  /// These hand over what arrives until the last command's completion or continuation request. The handler also
   /// sees a completion with OK; one with NO or BAD is an `ImapRefusal`.
   ImapResult<> await_completion(net::Deadline deadline, const ResponseHandler& handler = {});
+  /// For an answer as large as a message, which takes as long as the downlink needs so long as its bytes keep coming.
+  ImapResult<> await_completion(net::Progress progress, const ResponseHandler& handler = {});
   ImapResult<> await_continuation(net::Deadline deadline, const ResponseHandler& handler = {});
 
   /// The next response, which lives until the next read. None when the deadline came first, which breaks nothing.
@@ -71,7 +76,12 @@ class ImapSession {
  private:
   enum class Awaited { Completion, Continuation };
 
-  ImapResult<> await(Awaited awaited, net::Deadline deadline, const ResponseHandler& handler);
+  template <typename Limit>
+  ImapResult<std::optional<imap::Response>> next_response(Limit limit);
+  template <typename Limit>
+  ImapResult<> await(Awaited awaited, Limit limit, const ResponseHandler& handler);
+  template <typename Limit>
+  ImapResult<> complete(Limit limit, const ResponseHandler& handler);
   std::unexpected<ImapError> break_with(ImapError error);
 
   net::Stream stream_;

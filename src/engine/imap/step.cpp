@@ -22,6 +22,10 @@ void read_response_code(const imap::StatusResponse& response, SelectedFolder& fo
   if (is("PERMANENTFLAGS")) folder.permanent_flags.emplace(arguments.begin(), arguments.end());
 }
 
+std::string fetch_command(Numbering numbering, std::string_view set, std::string_view items) {
+  return fmt::format("{} {} {}", numbering == Numbering::Uids ? "UID FETCH" : "FETCH", set, items);
+}
+
 }  // namespace
 
 bool capability_has(const Capabilities& capabilities, std::string_view name) {
@@ -102,8 +106,14 @@ ImapResult<UidList> ImapStep::uid_search(std::string_view criteria) const {
 
 ImapResult<> ImapStep::fetch(Numbering numbering, std::string_view set, std::string_view items,
                              const FetchHandler& handler) const {
-  const std::string_view command = numbering == Numbering::Uids ? "UID FETCH" : "FETCH";
-  return run(fmt::format("{} {} {}", command, set, items), {}, imap::on<imap::FetchResponse>(handler));
+  return run(fetch_command(numbering, set, items), {}, imap::on<imap::FetchResponse>(handler));
+}
+
+ImapResult<> ImapStep::download(Numbering numbering, std::string_view set, std::string_view items,
+                                const FetchHandler& handler) const {
+  const net::Progress progress{.stall = session_.limits().step, .whole = net::deadline_in(session_.limits().download)};
+  VELMOR_CHECK(session_.send_command(fetch_command(numbering, set, items), deadline_));
+  return session_.await_completion(progress, imap::on<imap::FetchResponse>(handler));
 }
 
 ImapResult<> ImapStep::uid_store(UidSpan uids, std::string_view flag, bool value) const {

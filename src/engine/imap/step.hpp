@@ -54,6 +54,11 @@ class ImapStep {
   /// Hands over each FETCH response as it arrives, those that the server volunteers included.
   ImapResult<> fetch(Numbering numbering, std::string_view set, std::string_view items,
                      const FetchHandler& handler) const;
+  /// As `fetch`, for an answer that brings whole messages: it is timed by its progress, and may outlast the step. It
+  /// fails once no byte has come for as long as the step may last, or once the session's limit for a download is
+  /// spent.
+  ImapResult<> download(Numbering numbering, std::string_view set, std::string_view items,
+                        const FetchHandler& handler) const;
   /// Sets or clears one flag, which must be an atom.
   ImapResult<> uid_store(UidSpan uids, std::string_view flag, bool value) const;
 

@@ -1,3 +1,5 @@
+#include <future>
+
 #include "engine/imap/inbox_reads.hpp"
 #include "engine/imap/message_fetch.hpp"
 #include "engine/imap/summary_sync.hpp"
@@ -13,6 +15,7 @@ using testing::ElementsAre;
 using testing::Field;
 using testing::FieldsAre;
 using testing::IsEmpty;
+using namespace std::chrono_literals;
 
 constexpr const char* kFetchSize = "UID FETCH 4 (UID RFC822.SIZE)";
 constexpr const char* kFetchBody = "UID FETCH 4 (UID FLAGS BODY.PEEK[])";
@@ -81,6 +84,33 @@ TEST(FetchMessage, UsesTheResponsesThatCarryWhatWasAsked) {
   ScriptedServer no_body{logs_in(), examines("INBOX"), answers(kFetchSize, {kFlagNotice}),
                          answers(kFetchBody, {kFlagNotice})};
   EXPECT_THAT(fetch_from(no_body), FailsWith("protocol"));
+}
+
+TEST(FetchMessage, TakesALargeMessageAsSlowlyAsTheServerSendsItButNotForever) {
+  // Two mebibytes in a second and a half: longer than a step may last, though no piece is long in coming.
+  const std::string message(2 * 1024 * 1024, 'x');
+  const auto announced =
+      plays({logs_in(), examines("INBOX"), answers(kFetchSize, {"* 1 FETCH (UID 4)"}), hears_command(kFetchBody),
+             says(fmt::format("* 1 FETCH (UID 4 FLAGS () BODY[] {{{}}}", message.size()))});
+  const auto slowly = writes_slowly(message, 128 * 1024, 100ms);
+  const auto fetch = [](const ScriptedServer& server, ImapLimits limits) {
+    auto session = connect_imap(server.settings(), "secret", {.tls = trusted_tls(), .stop = {}, .limits = limits});
+    return fetch_message_by_uid(session.value(), "INBOX", 4);
+  };
+
+  ScriptedServer steady{announced, slowly, says(")\r\n$tag OK done")};
+  const auto fetched = fetch(steady, {.step = 1s});
+  ASSERT_THAT(fetched, Succeeds());
+  EXPECT_TRUE(fetched->raw == message);
+
+  ScriptedServer dragging{announced, slowly};
+  EXPECT_THAT(fetch(dragging, {.step = 1s, .download = 1200ms}), FailsWith("timeout"));
+
+  std::promise<void> given_up;
+  ScriptedServer stalled{announced, writes_slowly(message.substr(message.size() / 2), message.size(), 0ms),
+                         [&](Peer&) { given_up.get_future().wait(); }, hangs_up()};
+  EXPECT_THAT(fetch(stalled, {.step = 1s}), FailsWith("timeout"));
+  given_up.set_value();
 }
 
 TEST(FetchMessage, LetsNoFolderNameStartACommand) {
