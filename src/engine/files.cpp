@@ -26,6 +26,11 @@ Result<> write_user_file_atomically(const std::filesystem::path& file, std::stri
   return fail(storage_error());
 }
 
+Result<> append_whole(const std::filesystem::path& file, std::string_view content) {
+  if (platform::append_whole(file, content)) return {};
+  return fail(storage_error());
+}
+
 Result<std::optional<std::string>> read_optional_file(const std::filesystem::path& file) {
   auto content = platform::read_file(file);
   if (content) return *std::move(content);

@@ -19,6 +19,9 @@ Result<> write_json_atomically(const std::filesystem::path& file, std::string_vi
 /// has a name of its own, created exclusively.
 Result<> write_user_file_atomically(const std::filesystem::path& file, std::string_view content);
 
+/// Adds the content at the end of the file, whole or not at all, without flushing it: for what a crash may lose.
+Result<> append_whole(const std::filesystem::path& file, std::string_view content);
+
 /// None when the file does not exist.
 Result<std::optional<std::string>> read_optional_file(const std::filesystem::path& file);
 

@@ -24,6 +24,10 @@ Result<void, std::error_code> write_flushed(const std::filesystem::path& file, s
 /// Renames over any existing target, and makes the new name durable.
 Result<void, std::error_code> rename_flushed(const std::filesystem::path& from, const std::filesystem::path& to);
 
+/// Adds the content at the end of the file, which it creates when missing, without flushing it: a crash may lose it.
+/// A write that could not be completed is taken back, so that the file ends as before or with the whole content.
+Result<void, std::error_code> append_whole(const std::filesystem::path& file, std::string_view content);
+
 Result<std::string, std::error_code> read_file(const std::filesystem::path& file);
 
 }  // namespace velmor::platform

@@ -13,7 +13,7 @@ Result<> MailActions::set_message_flag(std::string_view account_id, std::string_
   if (uids.empty()) return {};
   VELMOR_CHECK(pool_.with_imap_session(
       account_id, [&](ImapSession& session) { return imap_store_flags(session, folder, uids, change); }));
-  mirror(account_id, folder, [&](FolderCache& cache) { cache.apply(uids, change); });
+  cache_.mark({std::string(account_id), std::string(folder)}, uids, change);
   return {};
 }
 
@@ -23,7 +23,7 @@ Result<> MailActions::set_message_keyword(std::string_view account_id, std::stri
   if (uids.empty()) return {};
   VELMOR_CHECK(pool_.with_imap_session(
       account_id, [&](ImapSession& session) { return imap_store_keyword(session, folder, uids, change); }));
-  mirror(account_id, folder, [&](FolderCache& cache) { cache.apply(uids, change); });
+  cache_.mark({std::string(account_id), std::string(folder)}, uids, change);
   return {};
 }
 

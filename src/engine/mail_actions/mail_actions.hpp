@@ -13,7 +13,7 @@
 namespace velmor {
 
 /// What the user and the rules do to messages: refused in consultation mode, done on the server, then mirrored in the
-/// mail cache, whose file is written once a call.
+/// mail cache: a mark by a line of the folder's journal, a move by writing the folder's file once a call.
 class MailActions {
  public:
   MailActions(const AccountStore& accounts, SessionPool& pool, MailCache& cache)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <compare>
 #include <ranges>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -39,6 +40,28 @@ Result<FolderCache, json::Error> read_folder_cache(std::string_view content) {
   }
   return cache;
 }
+
+struct JournalLine {
+  std::uint32_t uid_validity = 0;
+  UidList uids;
+  std::optional<MailFlag> flag;
+  std::optional<std::string> keyword;
+  bool value = true;
+
+  static void fields(auto& self, auto&& field) {
+    field("uidValidity", self.uid_validity);
+    field("uids", self.uids);
+    field("flag", self.flag, json::Presence::OmittedWhenEmpty);
+    field("keyword", self.keyword, json::Presence::OmittedWhenEmpty);
+    field("value", self.value);
+  }
+
+  [[nodiscard]] std::optional<MarkChange> change() const {
+    if (flag.has_value() == keyword.has_value()) return std::nullopt;
+    if (flag) return FlagChange{.flag = *flag, .value = value};
+    return KeywordChange{.keyword = *keyword, .value = value};
+  }
+};
 
 /// A row behind its sort key, which spares the sort a visit to the row.
 using DatedRow = std::pair<std::string_view, const MessageSummary*>;
@@ -90,6 +113,35 @@ void FolderCache::file(SummaryList summaries) {
 void FolderCache::remove(UidSpan uids) {
   for (const Uid uid : uids) messages.erase(uid);
   present -= static_cast<std::uint32_t>(std::min<std::size_t>(present, uids.size()));
+}
+
+std::string journal_line(std::uint32_t uid_validity, UidSpan uids, const MarkChange& change) {
+  JournalLine line{.uid_validity = uid_validity, .uids = UidList(uids.begin(), uids.end()), .value = true};
+  std::visit(
+      [&]<typename Change>(const Change& each) {
+        if constexpr (std::is_same_v<Change, FlagChange>) {
+          line.flag = each.flag;
+        } else {
+          line.keyword = each.keyword;
+        }
+        line.value = each.value;
+      },
+      change);
+  json::Writer out;
+  write_json(out, line);
+  return std::move(out).take() + '\n';
+}
+
+void replay_journal(FolderCache& cache, std::string_view journal) {
+  while (!journal.empty()) {
+    const auto end = journal.find('\n');
+    if (end == std::string_view::npos) return;
+    const auto line = json::parse<JournalLine>(journal.substr(0, end));
+    const auto change = line ? line->change() : std::nullopt;
+    if (!change) return;
+    if (cache.uid_validity == line->uid_validity) cache.apply(line->uids, *change);
+    journal.remove_prefix(end + 1);
+  }
 }
 
 FolderCache parse_folder_cache(std::string_view content) { return read_folder_cache(content).value_or(FolderCache{}); }

@@ -5,12 +5,17 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "base/json.hpp"
+#include "engine/imap/message_flags.hpp"
 #include "engine/imap/message_summary.hpp"
 #include "engine/imap/summary_sync.hpp"
 
 namespace velmor {
+
+/// A change of some messages' marks, which costs a line of the folder's journal rather than a new file.
+using MarkChange = std::variant<FlagChange, KeywordChange>;
 
 /// What is known of one folder. The rows are a tree, so that filing a batch or editing a few of them costs the same
 /// in a folder of any size.
@@ -36,11 +41,20 @@ struct FolderCache {
       if (const auto row = messages.find(uid); row != messages.end()) row->second.apply(change);
     }
   }
+  void apply(UidSpan uids, const MarkChange& change) {
+    std::visit([&](const auto& each) { apply(uids, each); }, change);
+  }
 };
 
 /// The content of a cache file. One that is invalid anywhere reads as an empty cache.
 FolderCache parse_folder_cache(std::string_view content);
 std::string serialize_folder_cache(const FolderCache& cache);
+
+/// One line of a folder's journal, which ends with a line feed. The UIDVALIDITY tells which messages the UIDs name.
+std::string journal_line(std::uint32_t uid_validity, UidSpan uids, const MarkChange& change);
+/// Applies the lines of the journal that name the cache's UIDVALIDITY, up to the first line that is not whole: a crash
+/// may have cut the last one short.
+void replay_journal(FolderCache& cache, std::string_view journal);
 
 /// What the interface lists: every row, by descending date text, and the counts.
 json::Text cached_folder_view(const FolderCache& cache);

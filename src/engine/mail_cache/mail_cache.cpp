@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <system_error>
+#include <utility>
 
 #include "engine/file_names.hpp"
 #include "engine/files.hpp"
@@ -10,6 +11,8 @@ namespace velmor {
 namespace {
 
 constexpr auto kSaveInterval = std::chrono::seconds(4);
+/// Past this, a mark writes the whole file again, and the journal starts afresh.
+constexpr std::size_t kJournalLimit = 1 << 20;
 
 }  // namespace
 
@@ -33,6 +36,25 @@ void MailCache::edit(const FolderKey& key, const std::function<bool(FolderCache&
   if (editor(entry.cache)) entry.dirty = true;
 }
 
+void MailCache::mark(const FolderKey& key, UidSpan uids, const MarkChange& change) {
+  bool journalled = false;
+  {
+    const std::scoped_lock files(file_lock_);
+    const std::scoped_lock lock(cache_lock_);
+    if (forgotten_accounts_.contains(key.account_id)) return;
+    FolderCacheEntry& entry = load_folder_cache(key);
+    entry.cache.apply(uids, change);
+    // The file and its journal are the whole cache only while the file lacks nothing else.
+    if (!entry.dirty && entry.cache.uid_validity && entry.journal_bytes < kJournalLimit) {
+      const std::string line = journal_line(*entry.cache.uid_validity, uids, change);
+      journalled = append_whole(journal_path(key), line).has_value();
+      if (journalled) entry.journal_bytes += line.size();
+    }
+    entry.dirty = entry.dirty || !journalled;
+  }
+  if (!journalled) save_folder_cache(key, Save::Deferrable);
+}
+
 bool MailCache::file_summaries(const FolderKey& key, std::uint32_t uid_validity, SummaryList summaries) {
   const std::scoped_lock lock(cache_lock_);
   FolderCacheEntry& entry = load_folder_cache(key);
@@ -47,7 +69,12 @@ void MailCache::save_folder_cache(const FolderKey& key, Save save) {
   if (const std::scoped_lock lock(cache_lock_); save != Save::Forced && entry_to_save(key, save) == nullptr) return;
 
   const std::scoped_lock files(file_lock_);
-  if (const auto content = take_snapshot(key, save)) (void)write_json_atomically(folder_cache_path(key), *content);
+  const auto snapshot = take_snapshot(key, save);
+  if (!snapshot) return;
+  // Gone first: a crash in between leaves the older file alone, which is behind but whole.
+  std::error_code ignored;
+  if (snapshot->has_journal) std::filesystem::remove(journal_path(key), ignored);
+  (void)write_json_atomically(folder_cache_path(key), snapshot->content);
 }
 
 void MailCache::forget_folder_cache(const FolderKey& key) {
@@ -56,6 +83,7 @@ void MailCache::forget_folder_cache(const FolderKey& key) {
   folder_entries_.erase(key);
   std::error_code ignored;
   std::filesystem::remove(folder_cache_path(key), ignored);
+  std::filesystem::remove(journal_path(key), ignored);
 }
 
 void MailCache::forget_account(std::string_view account_id) {
@@ -71,12 +99,20 @@ std::filesystem::path MailCache::folder_cache_path(const FolderKey& key) const {
   return account_cache_path(key.account_id) / cache_file_name(key.folder, "json");
 }
 
+std::filesystem::path MailCache::journal_path(const FolderKey& key) const {
+  return account_cache_path(key.account_id) / cache_file_name(key.folder, "marks");
+}
+
 MailCache::FolderCacheEntry& MailCache::load_folder_cache(const FolderKey& key) {
   const auto [position, created] = folder_entries_.try_emplace(key);
   FolderCacheEntry& entry = position->second;
   if (!created) return entry;
   if (const auto content = read_optional_file(folder_cache_path(key)); content && *content) {
     entry.cache = parse_folder_cache(**content);
+  }
+  if (const auto journal = read_optional_file(journal_path(key)); journal && *journal) {
+    replay_journal(entry.cache, **journal);
+    entry.journal_bytes = (*journal)->size();
   }
   entry.last_save = clocks_.steady();
   return entry;
@@ -90,13 +126,14 @@ MailCache::FolderCacheEntry* MailCache::entry_to_save(const FolderKey& key, Save
   return &position->second;
 }
 
-std::optional<std::string> MailCache::take_snapshot(const FolderKey& key, Save save) {
+std::optional<MailCache::Snapshot> MailCache::take_snapshot(const FolderKey& key, Save save) {
   const std::scoped_lock lock(cache_lock_);
   FolderCacheEntry* entry = entry_to_save(key, save);
   if (entry == nullptr) return std::nullopt;
   entry->dirty = false;
   entry->last_save = clocks_.steady();
-  return serialize_folder_cache(entry->cache);
+  const bool has_journal = std::exchange(entry->journal_bytes, 0) > 0;
+  return Snapshot{.content = serialize_folder_cache(entry->cache), .has_journal = has_journal};
 }
 
 std::filesystem::path MailCache::account_cache_path(std::string_view account_id) const {

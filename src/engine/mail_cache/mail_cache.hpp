@@ -32,9 +32,10 @@ enum class Save {
   Forced,
 };
 
-/// The caches of all folders: in memory from their first use, and one file each. Nothing here fails, since the next
-/// refresh rebuilds whatever was lost. The cache lock covers the entries. The file lock, always taken first, covers a
-/// whole save or deletion, so that no older snapshot can land on a newer file or bring back a deleted one.
+/// The caches of all folders: in memory from their first use, and one file each, with a journal of the marks changed
+/// since the file was written. Nothing here fails, since the next refresh rebuilds whatever was lost. The cache lock
+/// covers the entries. The file lock, always taken first, covers a whole save, mark or deletion, so that no older
+/// snapshot can land on a newer file or bring back a deleted one, and no mark can slip between a file and its journal.
 class MailCache {
  public:
   /// While one lives, the deferrable saves of its folder wait for a checkpoint, or for its end.
@@ -67,6 +68,11 @@ class MailCache {
   /// written again. Does nothing for an account that was forgotten.
   void edit(const FolderKey& key, const std::function<bool(FolderCache&)>& editor);
 
+  /// Changes marks in memory and adds the change to a short journal beside the folder's file, which the next save folds
+  /// in, so that a mark costs a few bytes on disk in a folder of any size. Does nothing for an account that was
+  /// forgotten.
+  void mark(const FolderKey& key, UidSpan uids, const MarkChange& change);
+
   /// False, and nothing is filed, when the folder was reset or forgotten while the summaries were on their way.
   bool file_summaries(const FolderKey& key, std::uint32_t uid_validity, SummaryList summaries);
 
@@ -84,15 +90,23 @@ class MailCache {
   struct FolderCacheEntry {
     FolderCache cache;
     SteadyInstant last_save;
+    /// The file lacks changes that its journal does not hold either.
     bool dirty = false;
+    /// The size of the journal, which the next save removes.
+    std::size_t journal_bytes = 0;
   };
 
   // These two need the cache lock.
   FolderCacheEntry& load_folder_cache(const FolderKey& key);
   FolderCacheEntry* entry_to_save(const FolderKey& key, Save save);
 
-  /// The content to write, if any. The entry then counts as saved.
-  std::optional<std::string> take_snapshot(const FolderKey& key, Save save);
+  struct Snapshot {
+    std::string content;
+    bool has_journal = false;
+  };
+  /// What to write, if anything. The entry then counts as saved.
+  std::optional<Snapshot> take_snapshot(const FolderKey& key, Save save);
+  [[nodiscard]] std::filesystem::path journal_path(const FolderKey& key) const;
   [[nodiscard]] std::filesystem::path account_cache_path(std::string_view account_id) const;
 
   const std::filesystem::path root_;

@@ -27,12 +27,17 @@ class OpenFile {
   const int number_;
 };
 
-Result<void, std::error_code> write_and_flush(const OpenFile& file, std::string_view content) {
+Result<void, std::error_code> write_all(const OpenFile& file, std::string_view content) {
   while (!content.empty()) {
     const ssize_t written = TEMP_FAILURE_RETRY(write(file.number(), content.data(), content.size()));
     if (written < 0) return last_error();
     content.remove_prefix(static_cast<std::size_t>(written));
   }
+  return {};
+}
+
+Result<void, std::error_code> write_and_flush(const OpenFile& file, std::string_view content) {
+  VELMOR_CHECK(write_all(file, content));
   if (fsync(file.number()) != 0) return last_error();
   return {};
 }
@@ -54,6 +59,16 @@ Result<void, std::error_code> rename_flushed(const std::filesystem::path& from, 
   const OpenFile folder(to.has_parent_path() ? to.parent_path() : ".", O_RDONLY | O_DIRECTORY);
   if (folder.is_open()) fsync(folder.number());
   return {};
+}
+
+Result<void, std::error_code> append_whole(const std::filesystem::path& file, std::string_view content) {
+  const OpenFile opened(file, O_WRONLY | O_CREAT | O_APPEND);
+  struct stat status{};
+  if (!opened.is_open() || fstat(opened.number(), &status) != 0) return last_error();
+  auto written = write_all(opened, content);
+  // A file that cannot be cut back keeps its torn end, which its reader must then stop at.
+  if (!written && ftruncate(opened.number(), status.st_size) != 0) return last_error();
+  return written;
 }
 
 Result<std::string, std::error_code> read_file(const std::filesystem::path& file) {

@@ -91,6 +91,55 @@ TEST_F(MailCacheTest, FilesNoBatchThatCameTooLate) {
   EXPECT_TRUE(std::filesystem::is_empty(root / "mail-cache"));
 }
 
+TEST_F(MailCacheTest, KeepsMarksBesideTheFileUntilTheNextSaveWritesIt) {
+  set_present(3);
+  ASSERT_TRUE(cache.file_summaries(key, 7, {row(1), row(2), row(3)}));
+  cache.save_folder_cache(key, Save::Forced);
+  const std::string file = read_file(cache.folder_cache_path(key));
+  const auto journal = std::filesystem::path(cache.folder_cache_path(key)).replace_extension("marks");
+  using Marks = std::vector<std::pair<bool, std::vector<std::string>>>;
+  const auto marks_after_a_restart = [&] {
+    MailCache restarted{root.path(), {.steady = [this] { return now; }}};
+    return restarted.read(key, [](const FolderCache& folder) {
+      Marks marks;
+      for (const auto& [uid, summary] : folder.messages) marks.emplace_back(summary.seen, summary.keywords);
+      return marks;
+    });
+  };
+
+  cache.mark(key, std::vector<Uid>{3, 1, 9}, FlagChange{.flag = MailFlag::Seen, .value = true});
+  cache.mark(key, std::vector<Uid>{3}, KeywordChange{.keyword = "Rouge", .value = true});
+  EXPECT_EQ(read_file(cache.folder_cache_path(key)), file) << "the file is not written again for a mark";
+  EXPECT_EQ(marks_after_a_restart(), (Marks{{true, {}}, {false, {}}, {true, {"Rouge"}}}));
+
+  // A crash may cut the last line short; a folder reset on the server names other messages.
+  const std::string torn = R"({"uidValidity":7,"uids":[2],"flag":"seen","value":t)";
+  const std::string other_folder = R"({"uidValidity":6,"uids":[2],"flag":"seen","value":true})"
+                                   "\n";
+  for (const std::string& ignored : {torn, other_folder + torn}) {
+    const std::string whole = read_file(journal);
+    write_file(journal, whole + ignored);
+    EXPECT_EQ(marks_after_a_restart(), (Marks{{true, {}}, {false, {}}, {true, {"Rouge"}}})) << ignored;
+    write_file(journal, whole);
+  }
+
+  set_present(4);
+  cache.save_folder_cache(key, Save::Forced);
+  EXPECT_FALSE(std::filesystem::exists(journal));
+  EXPECT_EQ(marks_after_a_restart(), (Marks{{true, {}}, {false, {}}, {true, {"Rouge"}}}));
+
+  // What the file lacks besides is written with the mark, whole.
+  set_present(5);
+  cache.mark(key, std::vector<Uid>{2}, FlagChange{.flag = MailFlag::Seen, .value = true});
+  EXPECT_FALSE(std::filesystem::exists(journal));
+  EXPECT_EQ(present_on_disk(), 5);
+  EXPECT_EQ(marks_after_a_restart(), (Marks{{true, {}}, {true, {}}, {true, {"Rouge"}}}));
+
+  cache.mark(key, std::vector<Uid>{2}, FlagChange{.flag = MailFlag::Seen, .value = false});
+  cache.forget_folder_cache(key);
+  EXPECT_FALSE(std::filesystem::exists(journal));
+}
+
 TEST(FolderCacheFile, IsReadWholeOrNotAtAll) {
   Json oldest = as_json(row(4));
   for (const auto* member : {"important", "keywords", "messageId"}) oldest.erase(member);
