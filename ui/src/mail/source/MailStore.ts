@@ -42,6 +42,18 @@ function changeRows(rows: readonly MessageRow[], { ids, change }: PendingChange)
   return rows.map((row) => (ids.has(row.id) ? change(row) : row)).filter((row) => row !== null);
 }
 
+/** Where the row stands in a list that is newest first, found by its date; -1 when it is not there. */
+function positionOf(rows: readonly MessageRow[], row: MessageRow): number {
+  let low = 0;
+  for (let high = rows.length; low < high;) {
+    const middle = (low + high) >> 1;
+    if (newestFirst(rows[middle] ?? row, row) < 0) low = middle + 1;
+    else high = middle;
+  }
+  for (let at = low; rows[at]?.receivedAt === row.receivedAt; at++) if (rows[at] === row) return at;
+  return -1;
+}
+
 /**
  * Holds the mail state and keeps it coherent: only listed folders have rows, every list is newest first, and a row or
  * a list that did not change stays the same object, so that what views derive from it need not be made again.
@@ -131,9 +143,25 @@ export class MailStore {
     this.setList(folder.id, rows, { meta: withEntry(this.state.meta, folder.id, { total, known, complete, network }) });
   }
 
+  /** Changes those rows alone, found where they stand: the others stay as they were, and nothing walks the list. */
   change({ folderId, rows }: FolderBatch, change: RowChange): void {
     const list = this.state.messages.get(folderId);
-    if (list) this.setList(folderId, changeRows(list, { ids: new Set(rows.map((row) => row.id)), change }));
+    if (!list) return;
+    let next: (MessageRow | null)[] | null = null;
+    let removed = false;
+    for (const { id } of rows) {
+      const row = this.rowsById[id];
+      const position = row ? positionOf(list, row) : -1;
+      if (!row || position < 0) continue;
+      const changed = change(row);
+      next ??= list.slice();
+      next[position] = changed;
+      this.rowsById[id] = changed ?? undefined;
+      removed ||= changed === null;
+    }
+    if (!next) return;
+    const changed = removed ? next.filter((row) => row !== null) : (next as MessageRow[]);
+    this.set({ messages: withEntry(this.state.messages, folderId, changed) });
   }
 
   /**

@@ -20,6 +20,22 @@ describe("marks", () => {
     expect([rows().some(({ unread }) => unread), toasts]).toEqual([false, [OFFLINE.message]]);
   });
 
+  it("change their own rows alone, and leave every other row and list as the same object", async () => {
+    const { api, source, rows, ids, state } = await startedCore([account("a"), account("b")]);
+    const before = rows();
+    const otherList = rows("b:INBOX");
+    const [, middle] = ids();
+    api.setFlags.mockRejectedValueOnce(OFFLINE);
+    const done = source.update([middle ?? 0], { favorite: true });
+    expect(rows().map((row, index) => row === before[index])).toEqual([true, false, true]);
+    expect(rows()[1]).toMatchObject({ id: middle, favorite: true });
+    await done;
+    expect(rows()[1]).toMatchObject({ id: middle, favorite: false });
+    expect(rows().map((row, index) => row === before[index])).toEqual([true, false, true]);
+    expect(state().messages.get("b:INBOX")).toBe(otherList);
+    expect(source.row(middle ?? 0)).toBe(rows()[1]);
+  });
+
   it("leave out the messages of a read-only account, and say so", async () => {
     const { api, source, ids, toasts } = await startedCore([account("a"), account("b", true)]);
     await source.update([...ids("b:INBOX"), ...ids()], { unread: false });
