@@ -29,6 +29,11 @@ Result<HistoryOutcome> FolderSync::download_history(const FolderKey& key,
   return outcome;
 }
 
+Result<bool> FolderSync::refresh_changed(const FolderKey& key) {
+  VELMOR_TRY(const auto refresh, refresh_folder_index(key, {.latest = 0, .since = std::nullopt}));
+  return refresh.changed;
+}
+
 void FolderSync::cancel_history(const std::string& job) { history_cancel_flag(job).request_stop(); }
 
 Result<FolderSync::FolderRefresh> FolderSync::refresh_folder_index(const FolderKey& key, const SyncScope& scope) {
@@ -39,13 +44,13 @@ Result<FolderSync::FolderRefresh> FolderSync::refresh_folder_index(const FolderK
   const auto newest =
       UidSpan(snapshot.uids).last(std::min(scope.latest.value_or(snapshot.uids.size()), snapshot.uids.size()));
 
-  FolderRefresh refresh{.uid_validity = snapshot.uid_validity, .uids = {}};
+  FolderRefresh refresh{.uid_validity = snapshot.uid_validity, .uids = {}, .changed = false};
   cache_.edit(key, [&](FolderCache& folder) {
-    const bool changed = folder.reconcile(snapshot);
+    refresh.changed = folder.reconcile(snapshot);
     for (const Uid uid : std::views::reverse(newest)) {
       if (in_scope(uid) && !folder.messages.contains(uid)) refresh.uids.push_back(uid);
     }
-    return changed;
+    return refresh.changed;
   });
   cache_.save_folder_cache(key, Save::Throttled);
   return refresh;

@@ -66,6 +66,10 @@ class FolderSync {
   Result<HistoryOutcome> download_history(const FolderKey& key, std::optional<std::chrono::year_month_day> since,
                                           const std::string& job, const ProgressHandler& report);
 
+  /// Takes a snapshot of the folder's flags into its cache, and tells whether the server's folder differed from it:
+  /// its count, its messages or their marks. Downloads nothing.
+  Result<bool> refresh_changed(const FolderKey& key);
+
   /// Stops the job before its next batch, even if it has not started yet. Never waits.
   void cancel_history(const std::string& job);
 
@@ -80,6 +84,8 @@ class FolderSync {
     std::uint32_t uid_validity = 0;
     /// Still to download, newest first.
     UidList uids;
+    /// The cache differed from the server.
+    bool changed = false;
   };
 
   Result<FolderRefresh> refresh_folder_index(const FolderKey& key, const SyncScope& scope);

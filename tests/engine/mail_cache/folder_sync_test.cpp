@@ -66,6 +66,24 @@ TEST_F(FolderSyncTest, ARefreshWritesTheCacheFileOnlyWhenTheFolderChanged) {
   EXPECT_EQ(cached("seen"), (Json{false, true, false}));
 }
 
+TEST_F(FolderSyncTest, ALookAtTheFlagsFindsEveryChangeButTheProgramsOwnMarks) {
+  other.append("INBOX", numbered_messages(3));
+  refresh();
+  const auto changed = [&] { return program.engine().folder_sync.refresh_changed({account_id, "INBOX"}).value(); };
+  EXPECT_FALSE(changed());
+  call("mail_set_flags", {{"uids", {2}}, {"flag", "seen"}, {"value", true}}).value();
+  call("mail_set_keyword", {{"uids", {1, 3}}, {"keyword", "Rouge"}, {"value", true}}).value();
+  EXPECT_FALSE(changed()) << "the cache holds them already";
+
+  other.search("INBOX");
+  other.command("UID STORE 3 +FLAGS (\\Flagged)");
+  EXPECT_TRUE(changed());
+  EXPECT_FALSE(changed());
+  other.append("INBOX", numbered_messages(1));
+  EXPECT_TRUE(changed());
+  EXPECT_EQ(cached("flagged"), (Json{false, false, true}));
+}
+
 TEST_F(FolderSyncTest, HistoryReportsProgressSetsNoFlagAndOutlivesTheServer) {
   other.append("INBOX", numbered_messages(450));
   EXPECT_EQ(history().value(), outcome(450, 0, false, 450, 450));
