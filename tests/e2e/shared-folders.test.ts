@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
-import { text, type World } from "./support";
-import { folder } from "./support/mailView";
+import { button, text, type World } from "./support";
+import { DIALOG, folder, row } from "./support/mailView";
 import { appForSuite } from "./support/suite";
 
 /** Bob shares two folders with Alice, whose own folders live under "INBOX.", beside a public Spam. */
@@ -11,15 +11,16 @@ async function shareFolders(world: World): Promise<void> {
     .mailbox(world.servers.users[1])
     .imap(...["INBOX.Partage", "INBOX.Archives"].flatMap((name) => [`CREATE ${name}`, `SETACL ${name} ${alice} lr`]));
   await world.servers.mailbox().createFolders("INBOX.Vieux", "INBOX.Archive", "INBOX.Archive.2023", "INBOX.Annonces");
+  await world.servers.mailbox().deliver({ subject: "Privé" });
 }
 
-/** Each entry of the account's folders, as its level of indentation and its label. */
-function folderTree(page: { evaluate<T>(script: string): Promise<T> }): Promise<string[]> {
+/** Each entry of the list, as its level of indentation and its label, in parentheses when it cannot be chosen. */
+function folderTree(page: { evaluate<T>(script: string): Promise<T> }, list: string): Promise<string[]> {
   return page.evaluate(`
-    const section = document.querySelector('section[aria-label="Alice Martin"]');
-    return [...section.querySelectorAll(":scope > button:not(:first-child), :scope > div")].map((entry) => {
+    return [...document.querySelectorAll(${JSON.stringify(list)})].map((entry) => {
       const level = Math.round((parseFloat(entry.style.paddingLeft) - 0.6) / 0.9);
-      return level + " " + entry.innerText.trim().split("\\n")[0];
+      const label = entry.innerText.trim().split("\\n")[0];
+      return level + " " + (entry.tagName === "BUTTON" ? label : "(" + label + ")");
     });`);
 }
 
@@ -29,19 +30,43 @@ describe("a server that keeps the user's folders under INBOX beside shared ones"
   it("shows each folder under its parent, the user's own first", async () => {
     await app.main.find(folder("Vieux"));
     await app.main.find(folder("Partage"));
-    expect(await folderTree(app.main)).toEqual([
+    const column = 'section[aria-label="Alice Martin"] > :is(button:not(:first-child), div)';
+    expect(await folderTree(app.main, column)).toEqual([
       "0 Réception",
       "0 Archives",
       "1 2023",
       "0 Annonces",
       "0 Vieux",
-      "0 user",
-      "1 bob",
+      "0 (user)",
+      "1 (bob)",
       "2 Archives",
       "2 Partage",
-      "0 Spam",
+      "0 (Dossiers partagés)",
+      "1 Spam",
       "0 Nouveau dossier",
     ]);
-    await app.main.find(text("Nouveau dossier"));
+  });
+
+  it("offers the public Spam under its heading, never as one of the user's own folders", async () => {
+    await app.main.click(row(/Privé/));
+    await app.main.click(button("Déplacer vers…"));
+    await app.main.find(text("Déplacer le message vers…"));
+    const dialog = '[role=dialog] [class*="folders"] > *';
+    expect(await folderTree(app.main, dialog)).toEqual([
+      "0 Archives",
+      "1 2023",
+      "0 Annonces",
+      "0 Vieux",
+      "0 (user)",
+      "1 (bob)",
+      "2 Archives",
+      "2 Partage",
+      "0 (Dossiers partagés)",
+      "1 Spam",
+    ]);
+    await app.main.press("spam");
+    await app.main.find(text("Dossiers partagés", DIALOG));
+    expect(await folderTree(app.main, dialog)).toEqual(["0 (Dossiers partagés)", "1 Spam"]);
+    await app.main.click(button("Annuler", DIALOG));
   });
 });

@@ -48,4 +48,6 @@ std::vector<std::string> Corpora::hostile_html() const {
 
 std::vector<std::filesystem::path> Corpora::messages() const { return files_in(folder_ / "mime"); }
 
+std::filesystem::path Corpora::imap_lists() const { return folder_ / "imap-lists"; }
+
 }  // namespace velmor::test

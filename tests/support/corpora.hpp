@@ -19,6 +19,8 @@ class Corpora : public testing::Test {
   [[nodiscard]] std::vector<std::string> hostile_html() const;
   /// Files of real and malformed messages.
   [[nodiscard]] std::vector<std::filesystem::path> messages() const;
+  /// What IMAP servers answered to NAMESPACE and LIST, one file for each server and user.
+  [[nodiscard]] std::filesystem::path imap_lists() const;
 
  private:
   std::filesystem::path folder_;

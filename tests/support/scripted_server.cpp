@@ -98,6 +98,13 @@ std::string Peer::read_line() {
   return line;
 }
 
+bool Peer::closes() {
+  while (!connection().unread.contains("\r\n")) {
+    if (!receive()) return true;
+  }
+  return false;
+}
+
 std::string Peer::read_bytes(std::size_t count) {
   while (connection().unread.size() < count) require(receive(), "the client closed before the expected bytes");
   std::string bytes = connection().unread.substr(0, count);

@@ -33,6 +33,8 @@ class Peer {
   bool write(std::string_view bytes);
   /// Without its CR LF.
   std::string read_line();
+  /// Whether the client closes before it sends another line.
+  bool closes();
   std::string read_bytes(std::size_t count);
   /// All that the client sends until it closes.
   std::string read_to_end();

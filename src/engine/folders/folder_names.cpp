@@ -99,6 +99,8 @@ EngineError folder_exists() { return {"folder_exists", "Un dossier porte déjà 
 EngineError folder_missing() { return {"folder_missing", "Ce dossier n’existe plus sur le serveur."}; }
 
 Result<MailFolder> find_folder(const FolderList& folders, std::string_view path) {
+  // The heading of a namespace without a prefix is no mailbox: nothing may be made in it, renamed or deleted.
+  if (path.empty()) return fail(folder_missing());
   const auto folder = std::ranges::find(folders, path, &MailFolder::path);
   if (folder == folders.end()) return fail(folder_missing());
   return *folder;

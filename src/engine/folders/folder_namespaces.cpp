@@ -5,16 +5,13 @@
 #include "engine/folders/mail_folder.hpp"
 
 namespace velmor {
-namespace {
 
-bool holds(const Namespace& space, std::string_view path) {
+bool namespace_holds(const Namespace& space, std::string_view path) {
   if (path.starts_with(space.prefix)) return true;
   const auto& delimiter = space.delimiter;
   return delimiter && !delimiter->empty() && space.prefix.ends_with(*delimiter) &&
          path == std::string_view(space.prefix).substr(0, space.prefix.size() - delimiter->size());
 }
-
-}  // namespace
 
 FolderNamespaces folder_namespaces(const Namespaces& from_server, const std::optional<std::string>& listed_delimiter) {
   FolderNamespaces namespaces{.namespaces = from_server, .announced = !from_server.empty()};
@@ -33,7 +30,8 @@ std::optional<std::size_t> namespace_index(const FolderNamespaces& namespaces, s
   std::optional<std::size_t> found;
   const auto& spaces = namespaces.namespaces;
   for (std::size_t index = 0; index < spaces.size(); ++index) {
-    if (holds(spaces[index], path) && (!found || spaces[*found].prefix.size() < spaces[index].prefix.size())) {
+    if (namespace_holds(spaces[index], path) &&
+        (!found || spaces[*found].prefix.size() < spaces[index].prefix.size())) {
       found = index;
     }
   }

@@ -30,4 +30,7 @@ std::optional<std::size_t> namespace_index(const FolderNamespaces& namespaces, s
 /// Whether a folder is the user's own, and not another user's or a shared one.
 bool is_personal(const FolderNamespaces& namespaces, std::string_view path);
 
+/// Whether the path lies in the namespace: it begins with the prefix, or is the level that the prefix names.
+bool namespace_holds(const Namespace& space, std::string_view path);
+
 }  // namespace velmor

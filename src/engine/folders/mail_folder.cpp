@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <set>
 #include <span>
+#include <tuple>
 #include <utility>
 
 #include "base/text.hpp"
@@ -58,28 +60,51 @@ void give_role(MailFolder& folder, std::optional<FolderRole> role) {
   if (const auto label = role ? folder_role_label(*role) : std::nullopt) folder.label = *label;
 }
 
-/// The path as it is shown: without the prefix of the personal namespace that holds it.
-std::string_view shown_path(const FolderNamespaces& namespaces, std::string_view path) {
-  const auto index = namespace_index(namespaces, path);
-  if (!index || is_inbox(path)) return path;
-  const Namespace& space = namespaces.namespaces[*index];
-  if (space.kind != NamespaceKind::Personal || !path.starts_with(space.prefix)) return path;
-  return path.substr(space.prefix.size());
+/// One level of the tree: the path that names it, its segment as the server writes it, and its name as it is shown.
+struct Level {
+  std::string path;
+  std::string segment;
+  std::string label;
+};
+
+/// What stands above the folders of a namespace that has no prefix, and would otherwise read as the user's own.
+std::string_view namespace_heading(NamespaceKind kind) {
+  return kind == NamespaceKind::OtherUsers ? "Autres utilisateurs" : "Dossiers partagés";
 }
 
-std::vector<std::string_view> shown_segments(const FolderNamespaces& namespaces, const MailFolder& folder) {
-  return split_folder_path(shown_path(namespaces, folder.path), folder.delimiter);
+/// The levels from the top of the tree down to the folder, its own last. The prefix of the personal namespace is no
+/// level of its own, so INBOX.Sent is at the top beside INBOX. That of any other namespace is, since it is what tells a
+/// public Trash from the user's own; a namespace without a prefix gets a heading for the same reason.
+std::vector<Level> levels_of(const FolderNamespaces& namespaces, std::string_view path,
+                             const std::optional<std::string>& delimiter) {
+  std::vector<Level> levels;
+  std::string_view shown = path;
+  const auto index = namespace_index(namespaces, path);
+  if (index && !is_inbox(path)) {
+    const Namespace& space = namespaces.namespaces[*index];
+    if (space.kind == NamespaceKind::Personal && path.starts_with(space.prefix)) {
+      shown = path.substr(space.prefix.size());
+    } else if (space.kind != NamespaceKind::Personal && space.prefix.empty()) {
+      levels.push_back({"", "", std::string(namespace_heading(space.kind))});
+    }
+  }
+  for (const std::string_view segment : split_folder_path(shown, delimiter)) {
+    const auto end = static_cast<std::size_t>(segment.data() + segment.size() - path.data());
+    levels.push_back(
+        {std::string(path.substr(0, end)), std::string(segment), repair_utf8(decode_modified_utf7(segment))});
+  }
+  return levels;
 }
 
 MailFolder folder_of(const ListedMailbox& mailbox, const FolderNamespaces& namespaces, RoleSource source) {
-  const auto segments = split_folder_path(shown_path(namespaces, mailbox.name), mailbox.delimiter);
+  const auto levels = levels_of(namespaces, mailbox.name, mailbox.delimiter);
   const auto is_noselect = [](std::string_view attribute) { return equals_ignoring_case(attribute, "\\Noselect"); };
   MailFolder folder{.path = mailbox.name,
-                    .label = repair_utf8(decode_modified_utf7(segments.back())),
+                    .label = levels.back().label,
                     .delimiter = mailbox.delimiter,
                     .role = std::nullopt,
                     .selectable = std::ranges::none_of(mailbox.attributes, is_noselect),
-                    .depth = segments.size() - 1};
+                    .depth = levels.size() - 1};
   const bool own = is_personal(namespaces, folder.path);
   if (is_inbox(folder.path)) {
     give_role(folder, Inbox);
@@ -125,47 +150,74 @@ std::size_t namespace_group(const FolderNamespaces& namespaces, std::string_view
 /// Sorting by these keys puts each folder after its parent, and siblings by role, then by name.
 struct TreeKey {
   std::size_t group = 0;
-  std::vector<std::pair<std::size_t, std::string>> levels;
+  std::vector<std::tuple<std::size_t, std::string, std::string>> levels;
 
   auto operator<=>(const TreeKey&) const = default;
 };
 
-/// The folder and each of its ancestors, listed or not, as the paths of the levels that are shown.
-std::vector<std::string_view> levels_of(const FolderNamespaces& namespaces, const MailFolder& folder) {
-  std::vector<std::string_view> levels;
-  const std::string_view path = folder.path;
-  for (const std::string_view segment : shown_segments(namespaces, folder)) {
-    levels.push_back(path.substr(0, static_cast<std::size_t>(segment.data() + segment.size() - path.data())));
+struct TreeEntry {
+  MailFolder folder;
+  std::vector<Level> levels;
+  std::size_t group = 0;
+};
+
+/// A level that the server did not list, such as the "Shared Folders" above "Shared Folders.Trash", is shown all
+/// the same, as a folder that cannot hold messages, so that each folder stands under its true parent.
+std::vector<TreeEntry> with_missing_levels(FolderList folders) {
+  std::vector<TreeEntry> entries;
+  std::set<std::string, std::less<>> shown;
+  for (MailFolder& folder : folders) {
+    auto levels = levels_of(folders.namespaces, folder.path, folder.delimiter);
+    shown.insert(folder.path);
+    const auto group = namespace_group(folders.namespaces, folder.path);
+    entries.push_back({std::move(folder), std::move(levels), group});
   }
-  return levels;
+  const std::size_t listed = entries.size();
+  for (std::size_t index = 0; index < listed; ++index) {
+    for (std::size_t depth = 0; depth + 1 < entries[index].levels.size(); ++depth) {
+      const Level level = entries[index].levels[depth];
+      if (!shown.insert(level.path).second) continue;
+      MailFolder missing{.path = level.path,
+                         .label = level.label,
+                         .delimiter = entries[index].folder.delimiter,
+                         .role = std::nullopt,
+                         .selectable = false,
+                         .depth = depth};
+      const auto& levels = entries[index].levels;
+      entries.push_back({std::move(missing),
+                         {levels.begin(), levels.begin() + static_cast<std::ptrdiff_t>(depth) + 1},
+                         entries[index].group});
+    }
+  }
+  return entries;
 }
 
-FolderList sorted_for_display(FolderList folders) {
+FolderList arranged_as_tree(FolderList folders) {
+  const auto namespaces = folders.namespaces;
+  auto entries = with_missing_levels(std::move(folders));
   // A level ranks as the best role at or below it, so that a parent of role folders, such as [Gmail], comes first.
   std::map<std::string_view, std::size_t> ranks;
-  for (const MailFolder& folder : folders) {
-    for (const std::string_view level : levels_of(folders.namespaces, folder)) {
-      const auto [entry, added] = ranks.emplace(level, folder_role_rank(folder.role));
-      if (!added) entry->second = std::min(entry->second, folder_role_rank(folder.role));
+  for (const TreeEntry& entry : entries) {
+    for (const Level& level : entry.levels) {
+      const auto [found, added] = ranks.emplace(level.path, folder_role_rank(entry.folder.role));
+      if (!added) found->second = std::min(found->second, folder_role_rank(entry.folder.role));
     }
   }
 
   std::vector<std::pair<TreeKey, std::size_t>> order;
-  for (std::size_t index = 0; index < folders.size(); ++index) {
-    const MailFolder& folder = folders[index];
-    TreeKey key{.group = namespace_group(folders.namespaces, folder.path), .levels = {}};
-    const auto levels = levels_of(folders.namespaces, folder);
-    const auto segments = shown_segments(folders.namespaces, folder);
-    for (std::size_t level = 0; level < levels.size(); ++level) {
-      key.levels.emplace_back(ranks.at(levels[level]), to_lower(segments[level]));
+  for (std::size_t index = 0; index < entries.size(); ++index) {
+    TreeKey key{.group = entries[index].group, .levels = {}};
+    // The segment as written parts names that differ only in case, so that each keeps its own subfolders.
+    for (const Level& level : entries[index].levels) {
+      key.levels.emplace_back(ranks.at(level.path), to_lower(level.segment), level.segment);
     }
     order.emplace_back(std::move(key), index);
   }
   std::ranges::stable_sort(order, {}, &std::pair<TreeKey, std::size_t>::first);
 
   FolderList sorted;
-  sorted.namespaces = folders.namespaces;
-  for (const auto& [key, index] : order) sorted.push_back(std::move(folders[index]));
+  sorted.namespaces = namespaces;
+  for (const auto& [key, index] : order) sorted.push_back(std::move(entries[index].folder));
   return sorted;
 }
 
@@ -189,12 +241,15 @@ FolderList build_folder_list(const std::vector<ListedMailbox>& mailboxes, const 
     return is_personal(folders.namespaces, mailbox.name) && role_from_special_use(mailbox).has_value();
   };
   const auto source = std::ranges::any_of(mailboxes, own_special_use) ? RoleSource::SpecialUse : RoleSource::Names;
-  for (const ListedMailbox& mailbox : mailboxes) folders.push_back(folder_of(mailbox, folders.namespaces, source));
+  for (const ListedMailbox& mailbox : mailboxes) {
+    // An empty name is the answer that tells the delimiter, and no mailbox.
+    if (!mailbox.name.empty()) folders.push_back(folder_of(mailbox, folders.namespaces, source));
+  }
   for (const FolderRole role : {Drafts, Sent, Archive, Junk, Trash}) {
     if (!has_role(folders, role)) fill_role_by_name(folders, role);
   }
   if (!has_role(folders, Archive)) archive_into_all_mail(folders);
-  return sorted_for_display(std::move(folders));
+  return arranged_as_tree(std::move(folders));
 }
 
 std::optional<std::string_view> folder_role_label(FolderRole role) {

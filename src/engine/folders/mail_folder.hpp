@@ -27,7 +27,7 @@ struct MailFolder {
   std::optional<FolderRole> role;
   bool selectable = true;
   /// The level at which the folder is shown: the personal namespace's prefix is no level of its own, so INBOX.Sent is
-  /// at the top beside INBOX.
+  /// at the top beside INBOX, while that of any other namespace is.
   std::size_t depth = 0;
 
   bool operator==(const MailFolder&) const = default;
@@ -60,7 +60,9 @@ struct ListedMailbox {
 /// take roles: from their special-use attributes (RFC 6154), or else from the names of those directly under the
 /// personal namespace's prefix, since a shared Spam or another user's Archives must never receive the user's mail.
 /// Each folder comes right after its parent, the folders with a role first among their siblings; other users' and
-/// shared folders follow the user's own.
+/// shared folders follow the user's own. A level that the server does not list, such as "Shared Folders" or "user.bob",
+/// is shown as a folder that cannot hold messages, named by its segment, and a namespace without a prefix under a
+/// heading of that kind with an empty path, so that no public or other user's folder stands among the user's own.
 FolderList build_folder_list(const std::vector<ListedMailbox>& mailboxes, const Namespaces& namespaces = {});
 
 /// The French name of a role; none for `All` and `Flagged`.

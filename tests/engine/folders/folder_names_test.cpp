@@ -30,13 +30,15 @@ const Namespaces kSharedLayout{{NamespaceKind::Personal, "INBOX.", "."},
                                {NamespaceKind::OtherUsers, "user.", "."},
                                {NamespaceKind::Shared, "", "."}};
 
+/// Each folder as its depth in ">", its path, its role, its label, and "(x)" when it cannot hold messages.
 std::vector<std::string> roles_of(const std::vector<std::string>& mailboxes,
                                   const std::optional<std::string>& delimiter = "/",
                                   const Namespaces& namespaces = {}) {
   std::vector<std::string> lines;
   for (const MailFolder& folder : folders_of(mailboxes, delimiter, namespaces)) {
-    lines.push_back(fmt::format("{}{} {} {}", std::string(folder.depth, '>'), folder.path,
-                                folder.role ? json::name_of(*folder.role) : "-", folder.label));
+    lines.push_back(fmt::format("{}{} {} {}{}", std::string(folder.depth, '>'), folder.path,
+                                folder.role ? json::name_of(*folder.role) : "-", folder.label,
+                                folder.selectable ? "" : " (x)"));
   }
   return lines;
 }
@@ -57,37 +59,38 @@ TEST(Utf7, EncodesAndDecodes) {
 }
 
 TEST(FolderList, FindsRolesByNameWhenTheServerGivesNone) {
-  EXPECT_THAT(
-      roles_of({"Trash", "amis", "Corbeille", "A/B/Drafts", "A/Brouillons", "B/Drafts", "&AMk-L&AMk-MENTS ENVOY&AMk-S",
-                "inbox", "A/Spam|\\NoSelect", "&AMk-t&AOk-", "Z/", "A-B"}),
-      ElementsAre("inbox inbox Réception", "&AMk-L&AMk-MENTS ENVOY&AMk-S sent Envoyés", "Corbeille trash Corbeille",
-                  "Trash trash Corbeille", "&AMk-t&AOk- - Été", ">>A/B/Drafts - Drafts", ">A/Brouillons - Brouillons",
-                  ">A/Spam - Spam", "A-B - A-B", "amis - amis", ">B/Drafts - Drafts", ">Z/ - "));
+  EXPECT_THAT(roles_of({"Trash", "amis", "Corbeille", "A/B/Drafts", "A/Brouillons", "B/Drafts",
+                        "&AMk-L&AMk-MENTS ENVOY&AMk-S", "inbox", "A/Spam|\\NoSelect", "&AMk-t&AOk-", "Z/", "A-B"}),
+              ElementsAre("inbox inbox Réception", "&AMk-L&AMk-MENTS ENVOY&AMk-S sent Envoyés",
+                          "Corbeille trash Corbeille", "Trash trash Corbeille", "&AMk-t&AOk- - Été", "A - A (x)",
+                          ">A/B - B (x)", ">>A/B/Drafts - Drafts", ">A/Brouillons - Brouillons", ">A/Spam - Spam (x)",
+                          "A-B - A-B", "amis - amis", "B - B (x)", ">B/Drafts - Drafts", "Z - Z (x)", ">Z/ - "));
 }
 
 TEST(FolderList, PrefersSpecialUseAttributes) {
   EXPECT_THAT(roles_of({"Sent", "X/Out|\\sent", "Bin|\\HasNoChildren|\\Junk|\\Trash", "Trash", "Tous|\\All",
                         "Etoiles|\\Flagged"}),
-              ElementsAre(">X/Out sent Envoyés", "Tous archive Tous", "Bin junk Indésirables", "Trash trash Corbeille",
-                          "Etoiles flagged Etoiles", "Sent - Sent"));
+              ElementsAre("X - X (x)", ">X/Out sent Envoyés", "Tous archive Tous", "Bin junk Indésirables",
+                          "Trash trash Corbeille", "Etoiles flagged Etoiles", "Sent - Sent"));
 }
 
-// A shared Spam or another user's Archives taking a role would file the user's private mail where others read it.
-TEST(FolderList, GivesRolesOnlyToTheUsersOwnFoldersAndShowsThemAsATree) {
+// A shared Spam or another user's Archives taking a role would file the user's private mail where others read it; so
+// would the user who took a public folder drawn under the user's own for one of them.
+TEST(FolderList, GivesRolesOnlyToTheUsersOwnFoldersAndShowsEachUnderItsParent) {
   EXPECT_THAT(
-      roles_of({"Spam|\\Junk", "Annonces", "user|\\Noselect", "user.bob|\\Noselect", "user.bob.Archives",
-                "user.bob.Partage", "INBOX", "INBOX.Vieux", "INBOX.Archive.2023", "INBOX.Archive", "INBOX.Clients",
-                "INBOX.Clients.Dupont", "INBOX.Clients.Dupont.Archives", "INBOX.Sent", "INBOX.Trash"},
+      roles_of({"Spam|\\Junk", "Annonces", "user|\\Noselect", "user.bob.Archives", "user.bob.Partage", "INBOX",
+                "INBOX.Vieux", "INBOX.Archive.2023", "INBOX.Archive", "INBOX.Clients", "INBOX.Clients.Dupont",
+                "INBOX.Clients.Dupont.Archives", "INBOX.Sent", "INBOX.Trash"},
                ".", kSharedLayout),
       ElementsAre("INBOX inbox Réception", "INBOX.Sent sent Envoyés", "INBOX.Archive archive Archives",
                   ">INBOX.Archive.2023 - 2023", "INBOX.Trash trash Corbeille", "INBOX.Clients - Clients",
                   ">INBOX.Clients.Dupont - Dupont", ">>INBOX.Clients.Dupont.Archives - Archives", "INBOX.Vieux - Vieux",
-                  "user - user", ">user.bob - bob", ">>user.bob.Archives - Archives", ">>user.bob.Partage - Partage",
-                  "Annonces - Annonces", "Spam - Spam"));
+                  "user - user (x)", ">user.bob - bob (x)", ">>user.bob.Archives - Archives",
+                  ">>user.bob.Partage - Partage", " - Dossiers partagés (x)", ">Annonces - Annonces", ">Spam - Spam"));
   EXPECT_THAT(roles_of({"INBOX", "Spam", "Shared/Junk|\\Junk", "Archives/2024", "Archives|\\Archive"}, "/",
                        {{NamespaceKind::Personal, "", "/"}, {NamespaceKind::Shared, "Shared/", "/"}}),
               ElementsAre("INBOX inbox Réception", "Archives archive Archives", ">Archives/2024 - 2024",
-                          "Spam junk Indésirables", ">Shared/Junk - Junk"));
+                          "Spam junk Indésirables", "Shared - Shared (x)", ">Shared/Junk - Junk"));
 }
 
 TEST(FolderNames, AreCheckedAfterTrimming) {
@@ -118,7 +121,8 @@ TEST(FolderPaths, GoBelowInboxOnlyWhereEveryFolderIs) {
        std::vector<std::vector<std::string>>{{}, {" "}, {"a\n"}, {"a/b"}, std::vector<std::string>(11, "a")}) {
     EXPECT_THAT(import_folder_path({}, invalid), FailsWith("invalid_configuration"));
   }
-  EXPECT_EQ(renamed_folder_path(folders_of({"INBOX.A.B"}, ".")[0], "é"), "INBOX.A.&AOk-");
+  EXPECT_EQ(renamed_folder_path(find_folder(folders_of({"INBOX.A.B"}, "."), "INBOX.A.B").value(), "é"),
+            "INBOX.A.&AOk-");
   EXPECT_EQ(renamed_folder_path(folders_of({"A/B"}, std::nullopt)[0], "C"), "C");
   EXPECT_TRUE(is_folder_or_below("A/B", "A", "/"));
   EXPECT_FALSE(is_folder_or_below("AB", "A", "/"));

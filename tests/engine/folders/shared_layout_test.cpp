@@ -55,9 +55,13 @@ TEST_F(SharedLayout, ShowsTheUsersOwnTreeFirstAndGivesRolesOnlyToItsFolders) {
   for (const char* folder : {"INBOX.Vieux", "INBOX.Clients.Dupont.Archives", "INBOX.Archive", "INBOX.Archive.2023"}) {
     alice.command(fmt::format("CREATE {}", folder));
   }
-  EXPECT_THAT(tree(), ElementsAre("INBOX inbox", "INBOX.Archive archive", ">INBOX.Archive.2023 -", "INBOX.Clients -",
-                                  ">INBOX.Clients.Dupont -", ">>INBOX.Clients.Dupont.Archives -", "INBOX.Vieux -",
-                                  "user -", ">user.bob -", ">>user.bob.Archives -", ">>user.bob.Partage -", "Spam -"));
+  EXPECT_THAT(tree(),
+              ElementsAre("INBOX inbox", "INBOX.Archive archive", ">INBOX.Archive.2023 -", "INBOX.Clients -",
+                          ">INBOX.Clients.Dupont -", ">>INBOX.Clients.Dupont.Archives -", "INBOX.Vieux -", "user -",
+                          ">user.bob -", ">>user.bob.Archives -", ">>user.bob.Partage -", " -", ">Spam -"));
+  // The public folders' heading is no mailbox.
+  EXPECT_THAT(call("folder_create", {{"parent", ""}, {"name", "A"}}), FailsWith("folder_missing"));
+  EXPECT_THAT(call("folder_delete", {{"path", ""}, {"confirmedMessages", 0}}), FailsWith("folder_missing"));
 }
 
 TEST_F(SharedLayout, FilesJunkAndArchivesOnlyInTheUsersOwnFoldersAndMakesThemWhenMissing) {
@@ -66,7 +70,7 @@ TEST_F(SharedLayout, FilesJunkAndArchivesOnlyInTheUsersOwnFoldersAndMakesThemWhe
   EXPECT_THAT(move(1, "archive"), FailsWith("read_only"));
   call("account_set_read_only", {{"readOnly", false}}).value();
   EXPECT_THAT(tree(), ElementsAre("INBOX inbox", "user -", ">user.bob -", ">>user.bob.Archives -",
-                                  ">>user.bob.Partage -", "Spam -"));
+                                  ">>user.bob.Partage -", " -", ">Spam -"));
 
   EXPECT_THAT(move(1, "junk"), FailsWith("not_found", "Dossier « Indésirables » introuvable."));
   EXPECT_THAT(alice.search("Spam"), IsEmpty());
@@ -81,14 +85,18 @@ TEST_F(SharedLayout, FilesJunkAndArchivesOnlyInTheUsersOwnFoldersAndMakesThemWhe
   EXPECT_EQ(move(2, "trash").value()["targetPath"], "INBOX.Trash");
   EXPECT_THAT(alice.search("INBOX.Trash"), SizeIs(1));
   EXPECT_THAT(tree(), ElementsAre("INBOX inbox", "INBOX.Archive archive", "INBOX.Trash trash", "user -", ">user.bob -",
-                                  ">>user.bob.Archives -", ">>user.bob.Partage -", "Spam -"));
+                                  ">>user.bob.Archives -", ">>user.bob.Partage -", " -", ">Spam -"));
 }
 
+// Under a personal prefix INBOX., a folder of the inbox is one of the top level: there is no INBOX.INBOX.
 TEST_F(SharedLayout, CreatesATopLevelFolderUnderThePersonalPrefix) {
   const Json created = call("folder_create", {{"name", "Projets"}}).value();
   EXPECT_EQ(created["path"], "INBOX.Projets");
   EXPECT_EQ(created["folders"][1]["label"], "Projets");
   EXPECT_EQ(created["folders"][1]["depth"], 0);
+  EXPECT_EQ(call("folder_create", {{"parent", "INBOX"}, {"name", "Sous-dossier"}}).value()["path"],
+            "INBOX.Sous-dossier");
+  EXPECT_THAT(call("folder_create", {{"parent", "INBOX"}, {"name", "projets"}}), FailsWith("folder_exists"));
 }
 
 TEST_F(SharedLayout, ImportsRulesIntoTheUsersOwnFolders) {

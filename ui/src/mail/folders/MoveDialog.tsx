@@ -1,10 +1,12 @@
+import { Folder } from "lucide-react";
 import { useState } from "react";
-import { Button, Dialog, Note, SearchField, useStore } from "../../kit";
+import { Button, Dialog, Note, PlainEntry, SearchField, useStore } from "../../kit";
 import type { FolderRow } from "../../records";
 import { mailSource } from "../mailSource";
 import { locationsOf } from "../source/actionState";
 import { FolderEntry } from "./FolderEntry";
 import { FOLDER_ICONS } from "./folderIcons";
+import { withParents } from "./folderTree";
 import styles from "./MoveDialog.module.css";
 
 interface MoveDialogProps {
@@ -19,10 +21,15 @@ export function MoveDialog({ ids, onPick, onClose }: MoveDialogProps) {
   const folders = useStore(mailSource.state, (state) => state.folders);
   const [origins] = useState(() => locationsOf(mailSource.rows(ids)));
   const [query, setQuery] = useState("");
-  const choices = folders
-    .filter((folder) => folder.accountId === origins[0]?.accountId && folder.selectable)
-    .filter((folder) => !origins.some(({ folderId }) => folderId === folder.id))
-    .filter((folder) => folder.label.toLowerCase().includes(query.trim().toLowerCase()));
+  const wanted = query.trim().toLowerCase();
+  const lines = withParents(
+    folders.filter((folder) => folder.accountId === origins[0]?.accountId),
+    (folder) =>
+      folder.selectable &&
+      !origins.some(({ folderId }) => folderId === folder.id) &&
+      folder.label.toLowerCase().includes(wanted),
+  );
+  const choices = lines.filter(({ offered }) => offered).map(({ folder }) => folder);
 
   const pick = (folder: FolderRow | undefined) => {
     if (!folder) return;
@@ -38,15 +45,19 @@ export function MoveDialog({ ids, onPick, onClose }: MoveDialogProps) {
     >
       <SearchField autoFocus placeholder="Rechercher un dossier" value={query} onChange={setQuery} />
       <div className={styles.folders}>
-        {choices.map((folder) => (
-          <FolderEntry
-            key={folder.id}
-            icon={FOLDER_ICONS[folder.role]}
-            label={folder.label}
-            depth={folder.depth}
-            onClick={() => pick(folder)}
-          />
-        ))}
+        {lines.map(({ folder, offered }) =>
+          offered ? (
+            <FolderEntry
+              key={folder.id}
+              icon={FOLDER_ICONS[folder.role]}
+              label={folder.label}
+              depth={folder.depth}
+              onClick={() => pick(folder)}
+            />
+          ) : (
+            <PlainEntry key={folder.id} icon={Folder} label={folder.label} depth={folder.depth} />
+          ),
+        )}
         {choices.length === 0 && <Note className={styles.none}>Aucun dossier disponible.</Note>}
       </div>
     </Dialog>

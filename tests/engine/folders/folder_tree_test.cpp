@@ -1,0 +1,173 @@
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "base/text.hpp"
+#include "support/corpora.hpp"
+#include "support/imap_script.hpp"
+#include "support/matchers.hpp"
+#include "support/temp_dir.hpp"
+#include "support/test_program.hpp"
+
+namespace velmor::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+using Answers = std::map<std::string, std::vector<std::string>, std::less<>>;
+
+/// The untagged responses to each command, from a file of "C: a COMMAND" lines, each followed by "S: " lines.
+Answers answers_in(const std::filesystem::path& file) {
+  Answers answers;
+  std::vector<std::string>* current = nullptr;
+  const std::string content = read_file(file);
+  for (const std::string_view line : split(content, "\n")) {
+    if (line.starts_with("C: a ")) current = &answers[std::string(line.substr(5))];
+    if (line.starts_with("S: * ") && current != nullptr) current->emplace_back(line.substr(3));
+  }
+  return answers;
+}
+
+/// Answers each command as the server of the file did, and any other with OK alone, until the client closes.
+Step replays(Answers answers, std::vector<std::string>& heard) {
+  return [answers = std::move(answers), &heard](Peer& peer) {
+    while (!peer.closes()) {
+      const std::string line = peer.read_line();
+      const std::string tag = line.substr(0, line.find(' '));
+      const std::string command = line.substr(tag.size() + 1);
+      heard.push_back(command);
+      const auto found = answers.find(command == R"(LIST "" *)" ? R"(LIST "" "*")" : command);
+      std::string answer;
+      if (found != answers.end()) {
+        for (const std::string& response : found->second) answer += response + "\r\n";
+      }
+      peer.write(fmt::format("{}{} OK done\r\n", answer, tag));
+    }
+  };
+}
+
+struct Listing {
+  /// Each folder as its depth in ">", its label, its role in brackets, and "(x)" when it cannot hold messages.
+  std::vector<std::string> tree;
+  std::vector<std::string> commands;
+};
+
+Listing list_from(const std::vector<Step>& script) {
+  Listing listing;
+  ScriptedServer server(script);
+  Json folders;
+  {
+    TestProgram program;
+    folders = program.ok("mail_folders", {{"accountId", program.seed_account(scripted_account(server))}});
+  }
+  server.finish();
+  for (const Json& folder : folders) {
+    listing.tree.push_back(fmt::format(
+        "{}{}{}{}", std::string(folder["depth"].get<std::size_t>(), '>'), folder["label"].get<std::string>(),
+        folder["role"].is_null() ? "" : fmt::format(" [{}]", folder["role"].get<std::string>()),
+        folder["selectable"].get<bool>() ? "" : " (x)"));
+  }
+  return listing;
+}
+
+Listing list_as(Answers answers) {
+  std::vector<std::string> commands;
+  auto listing = list_from({logs_in(), replays(std::move(answers), commands)});
+  listing.commands = std::move(commands);
+  return listing;
+}
+
+const std::string kSharedNamespaces = R"(* NAMESPACE (("INBOX." ".")) NIL (("#shared." ".")("shared." ".")))";
+
+TEST(FolderTree, ListsTheNamespaceThatTheFirstListingLeftOut) {
+  const std::vector<std::string> listed{R"(* LIST (\HasChildren) "." INBOX)", R"(* LIST () "." shared.Annonces)"};
+  const Answers server{{"NAMESPACE", {kSharedNamespaces}},
+                       {R"(LIST "" "*")", listed},
+                       {R"(LIST "" "#shared.*")", {R"(* LIST () "." "#shared.bob.Partage")"}}};
+  const auto listing = list_as(server);
+  EXPECT_THAT(listing.tree,
+              ElementsAre("Réception [inbox]", "#shared (x)", ">bob (x)", ">>Partage", "shared (x)", ">Annonces"));
+  EXPECT_THAT(listing.commands, ElementsAre("NAMESPACE", R"(LIST "" *)", R"(LIST "" "#shared.*")"));
+
+  // A server that will not list it by its prefix still gives the rest.
+  EXPECT_THAT(list_from({logs_in(), answers("NAMESPACE", {kSharedNamespaces}), answers(R"(LIST "" *)", listed),
+                         refuses(R"(LIST "" "#shared.*")", "[CANNOT] No such pattern")})
+                  .tree,
+              ElementsAre("Réception [inbox]", "shared (x)", ">Annonces"));
+}
+
+const std::vector<std::string> kUsersOwnTree{"Réception [inbox]", "Brouillons [drafts]",
+                                             "Envoyés [sent]",    "Indésirables [junk]",
+                                             "Corbeille [trash]", "alpha",
+                                             "Annonces",          "Clients",
+                                             ">Dupont",           ">>Archives",
+                                             "Courrier"};
+const std::vector<std::string> kUsersOtherFolders{"Notes", "Projets", "Rapports", "Vieux", ">2019", "Zeta"};
+const std::vector<std::string> kBobsShares{">>Archive", ">>Partage", ">>Sent", ">>Trash"};
+const std::vector<std::string> kCyrusPublicFolders{">Archive",         ">Sent",  ">shared", ">>Annonces",
+                                                   ">>Nouveau public", ">>Spam", ">Spam",   ">Trash"};
+
+std::vector<std::string> joined(const std::vector<std::vector<std::string>>& parts) {
+  std::vector<std::string> lines;
+  for (const auto& part : parts) lines.insert(lines.end(), part.begin(), part.end());
+  return lines;
+}
+
+// Public folders and other users' must never read as the user's own: each comes under the namespace's prefix.
+TEST_F(Corpora, ShowsWhatServersListEachUnderItsParent) {
+  const std::vector<std::string> cyrus_alt_alice = joined({{kUsersOwnTree.front(), ">Sous-dossier"},
+                                                           {kUsersOwnTree.begin() + 1, kUsersOwnTree.end()},
+                                                           kUsersOtherFolders,
+                                                           {"Other Users (x)", ">bob (x)"},
+                                                           kBobsShares,
+                                                           {"Shared Folders (x)"},
+                                                           kCyrusPublicFolders});
+  const std::vector<std::string> cyrus_alt_jules =
+      joined({{"Réception [inbox]", "Shared Folders (x)"}, kCyrusPublicFolders});
+  const std::vector<std::string> courier_public{"shared (x)", ">Public (x)", ">>Annonces",
+                                                ">>Archive",  ">>Spam",      ">>Trash"};
+  const std::map<std::string, std::pair<std::vector<std::string>, std::string>> expected{
+      {"cyrus-yes-alice", {cyrus_alt_alice, ""}},
+      {"cyrus-slash-alice", {cyrus_alt_alice, ""}},
+      {"cyrus-yes-jules", {cyrus_alt_jules, R"(LIST "" "Other Users.*")"}},
+      {"cyrus-slash-jules", {cyrus_alt_jules, R"(LIST "" "Other Users/*")"}},
+      // The folder that the server lists as INBOX.INBOX.Sous-dossier lies under a level named INBOX, not the inbox.
+      {"cyrus-no-alice",
+       {joined({kUsersOwnTree,
+                {"INBOX (x)", ">Sous-dossier"},
+                kUsersOtherFolders,
+                {"user (x)", ">bob (x)"},
+                kBobsShares,
+                {"Dossiers partagés (x)"},
+                kCyrusPublicFolders}),
+        ""}},
+      {"cyrus-no-jules",
+       {joined({{"Réception [inbox]", "Dossiers partagés (x)"}, kCyrusPublicFolders}), R"(LIST "" "user.*")"}},
+      {"courier-alice",
+       {joined({{"Réception [inbox]", "Brouillons [drafts]", "Envoyés [sent]", "Archives [archive]",
+                 "Indésirables [junk]", "Corbeille [trash]", "alpha", "Annonces", "Clients", ">Dupont", ">>Archives",
+                 ">>Spam", "Projets", "Vieux", ">2019", "Zeta", "#shared (x)", ">bob (x)"},
+                kBobsShares,
+                courier_public}),
+        R"(LIST "" "#shared.*")"}},
+      {"courier-carol",
+       {joined({{"Réception [inbox]", "Envoyés [sent]", "Archives [archive]", "Corbeille [trash]"}, courier_public}),
+        R"(LIST "" "#shared.*")"}},
+  };
+  for (const auto& entry : std::filesystem::directory_iterator(imap_lists())) {
+    const std::string name = entry.path().stem().string();
+    SCOPED_TRACE(name);
+    const auto& [tree, further_listing] = expected.at(name);
+    const auto listing = list_as(answers_in(entry.path()));
+    EXPECT_THAT(listing.tree, ElementsAreArray(tree));
+    std::vector<std::string> commands{"NAMESPACE", R"(LIST "" *)"};
+    if (!further_listing.empty()) commands.push_back(further_listing);
+    EXPECT_EQ(listing.commands, commands);
+  }
+}
+
+}  // namespace
+}  // namespace velmor::test
