@@ -17,7 +17,7 @@ namespace {
 constexpr std::size_t kMaxRefusalLength = 160;
 
 /// Few servers give a response code, so their English is read too.
-std::string refusal_message(std::string_view server_text, std::string_view verb) {
+std::string refusal_message(std::string_view server_text, std::string_view verb, std::string_view folder) {
   const auto text = to_lower(server_text);
   const auto says = [&](std::initializer_list<std::string_view> phrases) {
     return std::ranges::any_of(phrases, [&](std::string_view phrase) { return text.contains(phrase); });
@@ -26,17 +26,18 @@ std::string refusal_message(std::string_view server_text, std::string_view verb)
     return folder_exists().message;
   }
   if (says({"noperm", "permission", "denied", "not allowed", "forbidden"})) {
-    return fmt::format(
-        "Le serveur ne vous autorise pas à {} ce dossier : vos droits sur ce compte ne le permettent pas.", verb);
+    return fmt::format("Le serveur ne vous autorise pas à {} {} : vos droits sur ce compte ne le permettent pas.", verb,
+                       folder);
   }
   if (says({"nonexistent", "not exist", "no such"})) return folder_missing().message;
-  const auto shown = sanitize_server_text(server_text, kMaxRefusalLength);
-  return fmt::format("Le serveur a refusé de {} ce dossier ({}).", verb, trim(shown));
+  const auto shown = sanitize_server_text(imap::human_text(server_text), kMaxRefusalLength);
+  return fmt::format("Le serveur a refusé de {} {} ({}).", verb, folder, trim(shown));
 }
 
 template <typename T>
-Result<T> or_refusal_to(std::string_view verb, ImapResult<T> outcome) {
-  return map_error(std::move(outcome), [&](const ImapError& error) { return classify_folder_refusal(error, verb); });
+Result<T> or_refusal_to(std::string_view verb, ImapResult<T> outcome, std::string_view folder = "ce dossier") {
+  return map_error(std::move(outcome),
+                   [&](const ImapError& error) { return classify_folder_refusal(error, verb, folder); });
 }
 
 /// Subscriptions only serve other mail programs: the change stands without them, unless the step has run out of time.
@@ -75,14 +76,16 @@ Result<> imap_create_folder(ImapSession& session, std::string_view path) {
   return update_subscription(step, "SUBSCRIBE", path);
 }
 
-Result<> imap_create_special_folder(ImapSession& session, std::string_view path, std::string_view attribute) {
+Result<> imap_create_special_folder(ImapSession& session, std::string_view path, std::string_view attribute,
+                                    std::string_view label) {
   const auto step = with_imap_timeout(session);
   VELMOR_TRY(const auto capabilities, or_engine_error(step.capability()));
+  const auto folder = fmt::format("le dossier « {} »", label);
   if (capability_has(capabilities, "CREATE-SPECIAL-USE")) {
     VELMOR_TRY(const auto mailbox, or_engine_error(quote_imap_string(path)));
-    VELMOR_CHECK(or_refusal_to("créer", step.run(fmt::format("CREATE {} (USE ({}))", mailbox, attribute))));
+    VELMOR_CHECK(or_refusal_to("créer", step.run(fmt::format("CREATE {} (USE ({}))", mailbox, attribute)), folder));
   } else {
-    VELMOR_CHECK(or_refusal_to("créer", step.run("CREATE", {path})));
+    VELMOR_CHECK(or_refusal_to("créer", step.run("CREATE", {path}), folder));
   }
   return update_subscription(step, "SUBSCRIBE", path);
 }
@@ -107,10 +110,10 @@ Result<std::uint32_t> imap_count_messages(ImapSession& session, std::string_view
   return count_messages(with_imap_timeout(session), path);
 }
 
-EngineError classify_folder_refusal(const ImapError& error, std::string_view verb) {
+EngineError classify_folder_refusal(const ImapError& error, std::string_view verb, std::string_view folder) {
   const auto* refusal = std::get_if<ImapRefusal>(&error);
   if (refusal == nullptr) return map_imap_error(error);
-  return {"server_refused", refusal_message(refusal->text, verb)};
+  return {"server_refused", refusal_message(refusal->text, verb, folder)};
 }
 
 }  // namespace velmor

@@ -23,7 +23,11 @@ Result<MailFolder> find_by_role(ImapSession& session, FolderList& folders, std::
   constexpr std::array kRoles{FolderRole::Archive, FolderRole::Trash, FolderRole::Junk};
   const auto* role = std::ranges::find(kRoles, name, json::name_of<FolderRole>);
   if (role == kRoles.end()) return fail(invalid_configuration("Destination invalide."));
-  return imap_role_folder(session, folders, *role);
+  // The user asked for a move, not for a folder: when the folder could not be made, say what became of the messages.
+  return map_error(imap_role_folder(session, folders, *role), [](EngineError error) {
+    if (error.code == "server_refused") error.message += " Aucun message n’a été déplacé.";
+    return error;
+  });
 }
 
 Result<MailFolder> find_destination(ImapSession& session, FolderList& folders, const MoveTarget& target) {

@@ -41,7 +41,8 @@ Result<MailFolder> imap_role_folder(ImapSession& session, FolderList& folders, F
   if (const auto* folder = find_selectable(folders, role)) return *folder;
   const auto path = new_role_folder_path(folders, role);
   if (!path) return fail(missing_folder(role));
-  VELMOR_CHECK(imap_create_special_folder(session, *path, created_role(role)->attribute));
+  VELMOR_CHECK(
+      imap_create_special_folder(session, *path, created_role(role)->attribute, folder_role_label(role).value_or("")));
   VELMOR_TRY(folders, imap_list_folders(session));
   if (const auto* folder = find_selectable(folders, *path)) return *folder;
   return fail(missing_folder(role));

@@ -29,9 +29,8 @@ constexpr std::array<std::string_view, 4> kBusyCodes{"UNAVAILABLE", "INUSE", "LI
 class Alerts {
  public:
   void note(std::string_view code, std::string_view text) {
-    const auto end = text.find(']');
-    if (!equals_ignoring_case(code, "ALERT") || end == std::string_view::npos) return;
-    if (const auto words = trim(text.substr(end + 1)); !words.empty())
+    if (!equals_ignoring_case(code, "ALERT")) return;
+    if (const auto words = imap::human_text(text); !words.empty())
       text_ += (text_.empty() ? "" : " ") + std::string(words);
   }
 

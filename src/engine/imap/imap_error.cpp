@@ -1,6 +1,7 @@
 #include "engine/imap/imap_error.hpp"
 
 #include "engine/errors.hpp"
+#include "engine/imap/response.hpp"
 
 namespace velmor {
 
@@ -15,7 +16,8 @@ EngineError map_server_refusal(const ImapError& error) {
 
 EngineError word_refusal(const ImapError& error, EngineError wording) {
   const auto* refusal = std::get_if<ImapRefusal>(&error);
-  return refusal != nullptr ? append_server_text(std::move(wording), refusal->text) : map_imap_error(error);
+  return refusal != nullptr ? append_server_text(std::move(wording), imap::human_text(refusal->text))
+                            : map_imap_error(error);
 }
 
 bool is_transient_error(const EngineError& error) {

@@ -168,6 +168,11 @@ std::optional<Response> read_response(Tokens& tokens) {
 
 }  // namespace
 
+std::string_view human_text(std::string_view text) {
+  const auto end = text.starts_with('[') ? text.find(']') : std::string_view::npos;
+  return trim(end == std::string_view::npos ? text : text.substr(end + 1));
+}
+
 bool FetchResponse::has_flag(std::string_view flag) const { return std::ranges::find(flags, flag) != flags.end(); }
 
 std::optional<Response> parse_response(std::span<char> bytes) {

@@ -29,6 +29,9 @@ struct StatusResponse {
   Words code_arguments;
 };
 
+/// The words of a status response that are meant for people: its text without the bracketed code, such as "[ALERT]".
+std::string_view human_text(std::string_view text);
+
 struct ContinuationRequest {};
 
 struct CapabilityResponse {

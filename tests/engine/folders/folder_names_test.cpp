@@ -133,7 +133,8 @@ TEST(FolderRefusals, AreWordedInFrench) {
        Pairs{{"Exists, permission denied", "porte déjà ce nom"},
              {"[NOPERM] No", "ne vous autorise pas à créer ce dossier"},
              {"Mailbox does not exists", "n’existe plus"},
-             {"Invalid\tname ", "Le serveur a refusé de créer ce dossier (Invalidname)."}}) {
+             {"Invalid\tname ", "Le serveur a refusé de créer ce dossier (Invalidname)."},
+             {"[OVERQUOTA] Over quota", "Le serveur a refusé de créer ce dossier (Over quota)."}}) {
     EXPECT_THAT(classify_folder_refusal(ImapRefusal{text}, "créer").message, HasSubstr(message));
   }
   EXPECT_EQ(classify_folder_refusal(net::IoError::Network, "créer").code.text(), "network");

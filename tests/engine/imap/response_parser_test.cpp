@@ -98,6 +98,18 @@ TEST(ResponseParser, ReadsResponsesHoweverTheyAreCut) {
   for (const std::size_t piece : {1U, 2U, 7U, 10000U}) EXPECT_EQ(parse(input, piece), expected) << piece;
 }
 
+TEST(ResponseParser, GivesTheWordsOfAStatusWithoutItsCode) {
+  for (const auto& [text, words] : std::vector<std::pair<std::string_view, std::string_view>>{
+           {"[ALERT] You exceeded your mail quota.", "You exceeded your mail quota."},
+           {"[TOOBIG] Message size exceeds fixed limit", "Message size exceeds fixed limit"},
+           {"[BADCHARSET (UTF-8)] No", "No"},
+           {"[TRYCREATE]", ""},
+           {" Mailbox [full] ", "Mailbox [full]"},
+           {"[unclosed code", "[unclosed code"}}) {
+    EXPECT_EQ(human_text(text), words);
+  }
+}
+
 TEST(ResponseParser, RefusesWhatIsMalformed) {
   const std::string deep = "* 1 FETCH (X " + std::string(100000, '(') + std::string(100001, ')');
   for (const std::string response :

@@ -117,7 +117,7 @@ TEST(ScriptedMove, ReportsEachMessageWhenRefusedHalfWay) {
   EXPECT_EQ(outcome["moved"], uid_range(1, 199));
   EXPECT_EQ(outcome["missing"], Json{201});
   EXPECT_EQ(outcome["failed"], failed);
-  EXPECT_EQ(outcome["error"], "Le serveur a refusé l’opération. (serveur : [OVERQUOTA] full)");
+  EXPECT_EQ(outcome["error"], "Le serveur a refusé l’opération. (serveur : full)");
 }
 
 TEST(ScriptedMove, DeletesOnlyWhatItHasCopied) {
@@ -145,6 +145,14 @@ TEST(ScriptedMove, MakesAMissingTrashWithItsSpecialUseWhereTheServerTakesOne) {
           .value();
   EXPECT_EQ(outcome["targetPath"], "Trash");
   EXPECT_EQ(outcome["missing"], Json{1});
+
+  EXPECT_THAT(scripted_move({1},
+                            {names_namespaces(), answers(R"(LIST "" *)", {R"(* LIST () "/" INBOX)"}),
+                             answers("CAPABILITY"), refuses(R"(CREATE "Archive")", "[OVERQUOTA] Over quota")},
+                            "archive"),
+              FailsWith("server_refused",
+                        "Le serveur a refusé de créer le dossier « Archives » (Over quota). Aucun message n’a été "
+                        "déplacé."));
 }
 
 }  // namespace

@@ -169,7 +169,7 @@ TEST_F(Sending, TheCopyIsTriedAgainOnlyWhenItIsKnownNotToBeStored) {
   EXPECT_EQ(lost["status"], "failed");
   EXPECT_THAT(lost["detail"].get<std::string>(), HasSubstr("Le serveur ne répond pas."));
   EXPECT_THAT(send("next").value()["copy"]["detail"].get<std::string>(),
-              HasSubstr(": Le serveur ne vous autorise pas à créer ce dossier"));
+              HasSubstr(": Le serveur ne vous autorise pas à créer le dossier « Envoyés »"));
 }
 
 TEST_F(Sending, TellsWhyTheServerRefusedTheCopy) {
@@ -179,7 +179,7 @@ TEST_F(Sending, TellsWhyTheServerRefusedTheCopy) {
   use(smtp, &imap);
   EXPECT_EQ(send("full").value()["copy"]["detail"],
             "Le message est parti, mais sa copie n’a pas pu être enregistrée dans « Envoyés » : Le serveur a refusé "
-            "l’opération. (serveur : [OVERQUOTA] Over quota)");
+            "l’opération. (serveur : Over quota)");
 }
 
 }  // namespace
