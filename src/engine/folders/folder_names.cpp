@@ -79,9 +79,15 @@ Result<std::string> import_folder_path(const FolderList& folders, std::span<cons
     VELMOR_CHECK(check_free_of_delimiter(segment, delimiter));
     encoded.push_back(encode_modified_utf7(trim(segment)));
   }
-  if (folders.namespaces.announced) return personal_namespace(folders.namespaces).prefix + join(encoded, delimiter);
   const auto inbox_prefix = "INBOX" + delimiter;
-  return (keeps_folders_below(folders, inbox_prefix) ? inbox_prefix : "") + join(encoded, delimiter);
+  const auto prefix = folders.namespaces.announced                 ? personal_namespace(folders.namespaces).prefix
+                      : keeps_folders_below(folders, inbox_prefix) ? inbox_prefix
+                                                                   : "";
+  // Where the user's folders lie under INBOX., a folder of the inbox is one of them: there is no INBOX.INBOX.
+  if (encoded.size() > 1 && is_inbox(encoded.front()) && equals_ignoring_case(prefix, inbox_prefix)) {
+    encoded.erase(encoded.begin());
+  }
+  return prefix + join(encoded, delimiter);
 }
 
 Result<std::string> child_folder_path(const FolderList& folders, const MailFolder* parent, const std::string& name) {

@@ -52,7 +52,9 @@ FolderSegments fold_segments(FolderSegments segments) {
 }
 
 const MailFolder* find_folder_by_segments(const FolderList& folders, const FolderSegments& wanted) {
-  const FolderSegments folded = fold_segments(wanted);
+  FolderSegments folded = fold_segments(wanted);
+  // As the segments of a folder are read, a leading inbox is left out.
+  if (folded.size() > 1 && is_inbox(folded.front())) folded.erase(folded.begin());
   // A shared folder of the same name is no match: the rule would file the user's mail where others read it.
   const auto found = std::ranges::find_if(folders, [&](const MailFolder& folder) {
     return folder.selectable && is_personal(folders.namespaces, folder.path) &&

@@ -117,6 +117,13 @@ TEST(FolderPaths, GoBelowInboxOnlyWhereEveryFolderIs) {
               SucceedsWith("INBOX.&AMk-t&AOk-.2024"));
   EXPECT_THAT(import_folder_path(folders_of({"INBOX"}, ".", kSharedLayout), segments),
               SucceedsWith("INBOX.&AMk-t&AOk-.2024"));
+  // A folder of the inbox there is one of the top level, never INBOX.INBOX.Été.
+  EXPECT_THAT(import_folder_path(folders_of({"INBOX"}, ".", kSharedLayout), std::vector<std::string>{"inbox", "Été"}),
+              SucceedsWith("INBOX.&AMk-t&AOk-"));
+  EXPECT_THAT(import_folder_path(folders_of({"INBOX", "INBOX.Sent"}, "."), std::vector<std::string>{"INBOX", "Été"}),
+              SucceedsWith("INBOX.&AMk-t&AOk-"));
+  EXPECT_THAT(import_folder_path(folders_of({"INBOX", "Sent"}, "/"), std::vector<std::string>{"INBOX", "Été"}),
+              SucceedsWith("INBOX/&AMk-t&AOk-"));
   for (const auto& invalid :
        std::vector<std::vector<std::string>>{{}, {" "}, {"a\n"}, {"a/b"}, std::vector<std::string>(11, "a")}) {
     EXPECT_THAT(import_folder_path({}, invalid), FailsWith("invalid_configuration"));

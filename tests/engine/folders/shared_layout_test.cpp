@@ -111,6 +111,12 @@ TEST_F(SharedLayout, ImportsRulesIntoTheUsersOwnFolders) {
           .dump();
   const Json preview = call("rules_import_preview", {{"content", content}}).value();
   EXPECT_EQ(preview["items"][0]["folder"]["matchedPath"], nullptr);
+  // A folder of the inbox, as a server without a personal prefix names it, is one of the user's top level here.
+  alice.command("CREATE INBOX.Vieux");
+  const std::string of_inbox =
+      Json{{"format", "velmor-rules"}, {"version", 1}, {"rules", {moving_to({"INBOX", "Vieux"})}}}.dump();
+  EXPECT_EQ(call("rules_import_preview", {{"content", of_inbox}}).value()["items"][0]["folder"]["matchedPath"],
+            "INBOX.Vieux");
 
   const Json selections{{{"index", 0}, {"createFolder", true}}, {{"index", 1}, {"createFolder", true}}};
   const Json result = call("rules_import_commit", {{"content", content}, {"selections", selections}}).value();
