@@ -52,12 +52,14 @@ void Serializer::open_tag(const Node& element) {
   in_raw_text_ = kRawTextElements.contains(element.tag);
 }
 
-void Serializer::attribute(std::string_view name, std::string_view value) {
+std::size_t Serializer::attribute(std::string_view name, std::string_view value) {
   html_ += ' ';
   html_ += name;
   html_ += "=\"";
+  const auto start = html_.size();
   append_escaped(html_, value, kEscapedInAttribute);
   html_ += '"';
+  return start;
 }
 
 void Serializer::finish_tag() { html_ += '>'; }
@@ -69,6 +71,8 @@ void Serializer::end_tag(const Node& element) {
   html_ += element.text;
   html_ += '>';
 }
+
+void Serializer::word_break() { html_ += "<wbr>"; }
 
 void Serializer::text(std::string_view text) {
   if (in_raw_text_) {

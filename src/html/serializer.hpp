@@ -15,11 +15,17 @@ class Serializer {
 
   /// A start tag is `open_tag`, any number of `attribute`, then `finish_tag`.
   void open_tag(const Node& element);
-  void attribute(std::string_view name, std::string_view value);
+  /// Returns where the value begins in the output.
+  std::size_t attribute(std::string_view name, std::string_view value);
   void finish_tag();
   /// Writes nothing for a void element.
   void end_tag(const Node& element);
   void text(std::string_view text);
+  /// A "wbr" element, where text may be written.
+  void word_break();
+
+  [[nodiscard]] bool in_raw_text() const { return in_raw_text_; }
+  [[nodiscard]] std::size_t size() const { return html_.size(); }
 
   [[nodiscard]] std::string take() && { return std::move(html_); }
 

@@ -37,7 +37,7 @@ struct MessageView {
   std::string date;
   bool seen = false;
   bool flagged = false;
-  /// A whole document, which can load nothing and run nothing.
+  /// A whole document, which can load nothing and run nothing. It says so when it holds only the start of the message.
   std::optional<std::string> html;
   std::optional<std::string> text;
   /// All but the unnamed images that the document shows.

@@ -1,9 +1,8 @@
 #include "engine/message/sanitizer.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <unordered_map>
-
-#include <fmt/format.h>
 
 #include "base/text.hpp"
 #include "engine/message/html_policy.hpp"
@@ -14,6 +13,19 @@ namespace velmor {
 namespace {
 
 using html::operator""_tag;
+
+// The web view takes minutes and gigabytes over what the core cleans in a second: ten megabytes of one unbroken word,
+// or millions of elements. A long newsletter holds a tenth of either bound.
+constexpr std::size_t kMaxElements = 50'000;
+/// Of markup and text, the images' data URLs aside.
+constexpr std::size_t kMaxMarkupBytes = std::size_t{2} * 1024 * 1024;
+/// Where the text may break at the latest: the engine measures the whole of a run that it cannot break at each line.
+constexpr std::size_t kLongestUnbrokenRun = 256;
+constexpr std::string_view kBreakingSpaces = " \t\n\f\r";
+/// The elements that a run of text goes on through; any other that is written ends it.
+constexpr html::TagSet kWithinARun{
+    "a abbr acronym b bdi bdo big cite code data del dfn em font i ins kbd mark q rp rt rtc ruby s samp small span "
+    "strike strong sub sup time tt u var"};
 
 class Sanitizer {
  public:
@@ -30,7 +42,11 @@ class Sanitizer {
 
  private:
   html::Visit enter(const html::Node& node) {
-    if (node.kind == html::NodeKind::Text) output_.text(node.text);
+    if (markup_left() == 0 || elements_ == kMaxElements) {
+      result_.truncated = true;
+      return html::Visit::Skip;
+    }
+    if (node.kind == html::NodeKind::Text) write_text(node.text);
     // A script goes in any namespace, hence its name. What a template holds is no part of the document.
     if (node.kind != html::NodeKind::Element || node.text == "script" || node.tag == "template"_tag) {
       return html::Visit::Skip;
@@ -40,10 +56,49 @@ class Sanitizer {
   }
 
   void leave(const html::Node& element) {
-    if (is_allowed_element(element.tag)) output_.end_tag(element);
+    if (!is_allowed_element(element.tag)) return;
+    output_.end_tag(element);
+    if (!kWithinARun.contains(element.tag)) unbroken_ = 0;
+  }
+
+  [[nodiscard]] std::size_t markup_left() const {
+    return kMaxMarkupBytes - std::min(kMaxMarkupBytes, output_.size() - embedded_bytes_);
+  }
+
+  /// In pieces of at most a run, each of which may be the last that fits.
+  void write_text(std::string_view text) {
+    if (output_.in_raw_text()) {
+      const auto kept = first_bytes(text, markup_left());
+      if (kept.size() < text.size()) result_.truncated = true;
+      return output_.text(kept);
+    }
+    while (!text.empty()) {
+      if (markup_left() == 0) {
+        result_.truncated = true;
+        return;
+      }
+      const auto room = kLongestUnbrokenRun - unbroken_;
+      if (const auto space = text.substr(0, room).find_first_of(kBreakingSpaces); space != std::string_view::npos) {
+        output_.text(text.substr(0, space + 1));
+        unbroken_ = 0;
+        text.remove_prefix(space + 1);
+      } else if (text.size() < room) {
+        output_.text(text);
+        unbroken_ += text.size();
+        return;
+      } else {
+        const auto piece = first_bytes(text, room);
+        output_.text(piece);
+        output_.word_break();
+        unbroken_ = 0;
+        text.remove_prefix(piece.size());
+      }
+    }
   }
 
   void write_start_tag(const html::Node& element) {
+    ++elements_;
+    if (!kWithinARun.contains(element.tag)) unbroken_ = 0;
     output_.open_tag(element);
     for (const auto& attribute : element.attributes) {
       if (is_allowed_attribute(element.tag, attribute.name)) sanitize_attribute(attribute);
@@ -55,28 +110,40 @@ class Sanitizer {
   void sanitize_attribute(const html::Attribute& attribute) {
     const auto& [name, value] = attribute;
     if ((name == "href" || name == "src") && !is_allowed_url(value)) return;
-    if (name == "style") return output_.attribute(name, filter_css_declarations(value));
     if (name == "src") return write_image_source(value);
-    output_.attribute(name, value);
+    const auto kept = name == "style" ? filter_css_declarations(value) : std::string{value};
+    if (kept.size() > markup_left()) {
+      result_.truncated = true;
+      return;
+    }
+    output_.attribute(name, kept);
+  }
+
+  /// Images are bounded apart.
+  void write_embedded_image(std::string_view data_url) {
+    embedded_bytes_ += data_url.size() + 7;  // And the attribute's own text.
+    output_.attribute("src", data_url);
   }
 
   void write_image_source(std::string_view value) {
     constexpr std::string_view kContentId = "cid:";
     const auto source = trim(value);
     if (starts_with_ignoring_case(source, kContentId)) return write_inline_image(source.substr(kContentId.size()));
-    if (starts_with_ignoring_case(source, "data:image/")) return output_.attribute("src", value);
+    if (starts_with_ignoring_case(source, "data:image/")) return write_embedded_image(value);
 
     ++result_.blocked_images;
     const bool is_web = starts_with_ignoring_case(source, "https://") || starts_with_ignoring_case(source, "http://");
     if (is_web && remote_images_ == RemoteImages::Allowed) {
-      output_.attribute("src", fmt::format("{}{}", kRemoteImagePlaceholder, push_remote_url(source)));
+      const auto position = push_remote_url(source);
+      const auto offset = output_.attribute("src", remote_image_placeholder(position));
+      result_.remote_sources.push_back({.offset = offset, .position = position});
     }
   }
 
   void write_inline_image(std::string_view content_id) {
     const auto found = inline_images_.find(inline_image_key(content_id));
     if (found == inline_images_.end() || !result_.budget.spend(found->second.data_url.size())) return;
-    output_.attribute("src", found->second.data_url);
+    write_embedded_image(found->second.data_url);
     result_.embedded_attachments.insert(found->second.attachment);
   }
 
@@ -91,6 +158,10 @@ class Sanitizer {
   /// The keys point into the tree.
   std::unordered_map<std::string_view, std::size_t> remote_positions_;
   html::Serializer output_;
+  std::size_t elements_ = 0;
+  std::size_t embedded_bytes_ = 0;
+  /// Bytes of text written since the last place where a line may break.
+  std::size_t unbroken_ = 0;
   SanitizedHtml result_;
 };
 

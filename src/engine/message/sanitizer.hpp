@@ -20,14 +20,21 @@ struct SanitizedHtml {
   std::uint64_t blocked_images = 0;
   /// When they are allowed: the distinct web sources in document order, each replaced by its placeholder.
   std::vector<std::string> remote_urls;
+  /// Where `html` holds those placeholders, in its order.
+  std::vector<RemoteImageSource> remote_sources;
   /// The positions of the attachments that the fragment shows.
   std::set<std::size_t> embedded_attachments;
   /// What the inline images have left for the remote ones.
   EmbeddingBudget budget;
+  /// Whether `html` ends where the web view could no longer lay it out quickly.
+  bool truncated = false;
 };
 
 /// Keeps of `html` what "html_policy.hpp" allows. Scripts go with their content; any other refused element gives way to
 /// its children. An image's source becomes a data URL or a placeholder, or goes. Never fails; the time is linear.
+///
+/// What it keeps is bounded in elements and in bytes (images aside), so that the web view lays it out in well under a
+/// second, and a run of text that no line could hold is given a place to break every few hundred bytes.
 SanitizedHtml sanitize_html(std::string_view html, const InlineImageMap& inline_images, RemoteImages remote_images);
 
 }  // namespace velmor

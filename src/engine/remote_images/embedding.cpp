@@ -6,6 +6,8 @@
 
 namespace velmor {
 
+std::string remote_image_placeholder(std::size_t position) { return fmt::format("cid:velmor-remote-{}", position); }
+
 std::string data_url(std::string_view mime_type, std::string_view bytes) {
   return fmt::format("data:{};base64,{}", mime_type, encode_base64(bytes));
 }

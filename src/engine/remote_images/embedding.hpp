@@ -7,8 +7,17 @@
 /// How images get into a message's document, which may load nothing but data URLs.
 namespace velmor {
 
-/// Followed by its position in decimal, it stands for a remote image until that is downloaded.
-constexpr std::string_view kRemoteImagePlaceholder = "cid:velmor-remote-";
+/// What stands for a remote image until it is downloaded: the source of an image that the document never loads.
+std::string remote_image_placeholder(std::size_t position);
+
+/// An image's source that holds a placeholder. A message may write the same text anywhere, so the stage that downloads
+/// the images is told where the sanitiser wrote each one.
+struct RemoteImageSource {
+  /// Where the placeholder begins in the sanitised fragment.
+  std::size_t offset = 0;
+  /// In the list of the message's remote URLs.
+  std::size_t position = 0;
+};
 
 std::string data_url(std::string_view mime_type, std::string_view bytes);
 

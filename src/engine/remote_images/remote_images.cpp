@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <map>
 
-#include <fmt/format.h>
-
 namespace velmor {
 namespace {
 
@@ -16,8 +14,8 @@ struct Substitute {
   bool written = false;
 };
 
-/// By placeholder.
-using Substitutes = std::map<std::string, Substitute, std::less<>>;
+/// By position in the list of URLs.
+using Substitutes = std::map<std::size_t, Substitute>;
 
 /// The images that fit together; one that does not leaves its room to a later, smaller one.
 Substitutes choose_images(const std::vector<std::optional<RemoteImage>>& images) {
@@ -27,38 +25,37 @@ Substitutes choose_images(const std::vector<std::optional<RemoteImage>>& images)
     const auto& image = images[position];
     if (!image || total + image->bytes.size() > kMaxTotalBytes) continue;
     total += image->bytes.size();
-    substitutes[fmt::format("{}{}", kRemoteImagePlaceholder, position)] = {data_url(image->mime_type, image->bytes)};
+    substitutes[position] = {data_url(image->mime_type, image->bytes)};
   }
   return substitutes;
 }
 
-std::string substitute(std::string_view document, Substitutes& substitutes, EmbeddingBudget& budget) {
-  const auto opening = fmt::format("\"{}", kRemoteImagePlaceholder);
+std::string substitute(std::string_view fragment, std::span<const RemoteImageSource> sources, Substitutes& substitutes,
+                       EmbeddingBudget& budget) {
   std::string result;
-  for (auto quote = document.find(opening); quote != std::string_view::npos; quote = document.find(opening)) {
-    result += document.substr(0, quote + 1);
-    document.remove_prefix(quote + 1);
-    const auto found = substitutes.find(document.substr(0, document.find('"')));
+  std::size_t copied = 0;
+  for (const auto& [offset, position] : sources) {
+    const auto found = substitutes.find(position);
     if (found == substitutes.end() || !budget.spend(found->second.data_url.size())) continue;
-
-    auto& [placeholder, image] = *found;
-    document.remove_prefix(placeholder.size());
-    result += image.data_url;
-    image.written = true;
+    result += fragment.substr(copied, offset - copied);
+    result += found->second.data_url;
+    found->second.written = true;
+    copied = offset + remote_image_placeholder(position).size();
   }
-  result += document;
+  result += fragment.substr(copied);
   return result;
 }
 
 }  // namespace
 
-InlinedImages inline_remote_images(std::string_view document, std::span<const std::string> urls, EmbeddingBudget budget,
+InlinedImages inline_remote_images(std::string_view fragment, std::span<const RemoteImageSource> sources,
+                                   std::span<const std::string> urls, EmbeddingBudget budget,
                                    const ImageNetwork& network) {
   auto substitutes = choose_images(download_remote_images(network, urls.first(std::min(urls.size(), kMaxDownloads))));
-  auto inlined = substitute(document, substitutes, budget);
+  auto inlined = substitute(fragment, sources, substitutes, budget);
   const auto loaded = static_cast<std::uint64_t>(
       std::ranges::count_if(substitutes, [](const auto& entry) { return entry.second.written; }));
-  return {.document = std::move(inlined), .blocked = urls.size() - loaded, .loaded = loaded};
+  return {.fragment = std::move(inlined), .blocked = urls.size() - loaded, .loaded = loaded};
 }
 
 }  // namespace velmor

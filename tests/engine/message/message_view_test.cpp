@@ -13,6 +13,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::Not;
 
 MessageView view_of(std::string raw) { return build_message_view(1, {std::move(raw)}, std::nullopt).value(); }
 
@@ -59,6 +60,13 @@ TEST(MessageView, OpensAMillionNestedElements) {
   const auto view = view_of(mime_part("text/html", repeat("<div>", 1'000'000) + "fond"));
   EXPECT_THAT(*view.html, HasSubstr("<div>fond</div>"));
   EXPECT_EQ(view.text, "fond");
+}
+
+TEST(MessageView, SaysWhenItShowsOnlyTheStartOfTheMessage) {
+  const auto cut = *view_of(mime_part("text/html", repeat("<p>mot</p>", 60'000))).html;
+  EXPECT_THAT(cut, HasSubstr("Ce message est trop long pour être affiché en entier.</p><p>mot</p>"));
+  EXPECT_THAT(cut, Not(HasSubstr("<wbr>")));
+  EXPECT_THAT(*view_of(mime_part("text/html", "<p>mot</p>")).html, Not(HasSubstr("trop long")));
 }
 
 TEST(MessageView, OpensAMessageWithoutHeaderAsABodyFromNoOne) {

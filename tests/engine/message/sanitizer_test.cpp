@@ -78,6 +78,36 @@ TEST(Sanitizer, BoundsTheCopiesOfAnInlineImage) {
   EXPECT_FALSE(sanitized.budget.spend(2 * kMiB));
 }
 
+TEST(Sanitizer, GivesEveryLongRunOfTextAPlaceToBreak) {
+  const auto runs = [](std::string_view unit, std::initializer_list<std::size_t> counts) {
+    std::vector<std::string> pieces;
+    for (const auto count : counts) pieces.push_back(repeat(unit, count));
+    return join(pieces, "<wbr>");
+  };
+  expect_sanitized({
+      {repeat("a", 600), runs("a", {256, 256, 88})},
+      {repeat("é", 200), runs("é", {128, 72})},
+      {repeat("&", 300), runs("&amp;", {256, 44})},
+      // A run goes on across elements, and ends at a space.
+      {repeat("a", 200) + "<b>" + repeat("b", 100) + "</b>", repeat("a", 200) + "<b>" + runs("b", {56, 44}) + "</b>"},
+      {repeat("a", 255) + " " + repeat("b", 255), repeat("a", 255) + " " + repeat("b", 255)},
+      {"<style>" + repeat("a", 600) + "</style>", "<style>" + repeat("a", 600) + "</style>"},
+  });
+}
+
+TEST(Sanitizer, KeepsNoMoreThanTheWebViewLaysOutQuickly) {
+  constexpr std::size_t kMiB = 1024 * 1024;
+  for (const auto& heavy :
+       {repeat("&amp;", 2'000'000), "<table>" + repeat("x<b>", 2'600'000), repeat("<p style='color:red'>", 200'000)}) {
+    const auto sanitized = sanitize_html(heavy, {}, RemoteImages::Blocked);
+    EXPECT_TRUE(sanitized.truncated);
+    EXPECT_LT(sanitized.html.size(), 2 * kMiB + 64 * 1024);
+    EXPECT_LE(split(sanitized.html, "<").size() - split(sanitized.html, "<wbr>").size(), 2 * 50'000);
+  }
+  const auto newsletter = repeat("<p>Un paragraphe <b>de texte</b>, comme une lettre d’information en a.</p>", 20'000);
+  EXPECT_FALSE(sanitize_html(newsletter, {}, RemoteImages::Blocked).truncated);
+}
+
 /// What a browser would find in `html` that the policy refuses, or that would run or load something.
 std::vector<std::string> violations(std::string_view html) {
   std::vector<std::string> found;

@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 
 #include "base/text.hpp"
+#include "engine/message/sanitizer.hpp"
 #include "engine/remote_images/image_type.hpp"
 #include "support/certificates.hpp"
 #include "support/repeat.hpp"
@@ -93,24 +94,40 @@ std::vector<std::string> urls(const ScriptedServer& server, std::size_t count) {
   return list;
 }
 
-std::string citing(std::initializer_list<int> positions) {
-  std::string document;
-  for (const int position : positions) document += fmt::format("<img src=\"cid:velmor-remote-{}\">", position);
-  return document;
+/// Images that cite the given positions, as the sanitiser writes them.
+struct Cited {
+  std::string fragment;
+  std::vector<RemoteImageSource> sources;
+};
+
+Cited citing(const std::vector<std::size_t>& positions) {
+  Cited cited;
+  for (const auto position : positions) {
+    cited.fragment += "<img src=\"";
+    cited.sources.push_back({.offset = cited.fragment.size(), .position = position});
+    cited.fragment += fmt::format("cid:velmor-remote-{}\">", position);
+  }
+  return cited;
+}
+
+std::string cited(const std::vector<std::size_t>& positions) { return citing(positions).fragment; }
+
+InlinedImages inline_into(const Cited& cited, std::span<const std::string> urls, const ImageNetwork& network) {
+  return inline_remote_images(cited.fragment, cited.sources, urls, {}, network);
 }
 
 TEST(RemoteImages, NeverDialsALocalAddressBehindAPublicName) {
   const ScriptedServer server{serves({{"/0", gif()}})};
-  EXPECT_EQ(inline_remote_images(citing({0}), urls(server, 1), {}, resolving_to(server)).document, citing({0}));
+  EXPECT_EQ(inline_into(citing({0}), urls(server, 1), resolving_to(server)).fragment, cited({0}));
   // The server's one answer is still there.
-  EXPECT_EQ(inline_remote_images(citing({0}), urls(server, 1), {}, reaching(server)).loaded, 1);
+  EXPECT_EQ(inline_into(citing({0}), urls(server, 1), reaching(server)).loaded, 1);
 }
 
 TEST(RemoteImages, GoesStraightToTheServerWhateverProxyTheEnvironmentNames) {
   // A proxy would dial for us, local addresses included. Nothing listens on port 1.
   const ScopedEnvironment proxy{{"http_proxy", "http://127.0.0.1:1"}, {"no_proxy", nullptr}, {"NO_PROXY", nullptr}};
   const ScriptedServer server{serves({{"/0", gif()}})};
-  EXPECT_EQ(inline_remote_images(citing({0}), urls(server, 1), {}, reaching(server)).loaded, 1);
+  EXPECT_EQ(inline_into(citing({0}), urls(server, 1), reaching(server)).loaded, 1);
 }
 
 TEST(RemoteImages, FollowsThreeRedirectsAndVetsEach) {
@@ -131,9 +148,9 @@ TEST(RemoteImages, FollowsThreeRedirectsAndVetsEach) {
   auto network = reaching(server);
   // Another spelling of loopback, which reaches the same server unless it is refused.
   network.options.resolved.push_back(fmt::format("rebound.example:{}:[::ffff:127.0.0.1]", inside.port()));
-  const auto inlined = inline_remote_images(citing({0, 1, 2, 3}), urls(server, 4), {}, network);
-  EXPECT_EQ(inlined.document, "<img src=\"data:image/gif;base64,R0lGOA==\">" + citing({1, 2, 3}));
-  EXPECT_EQ(inline_remote_images(citing({0}), urls(inside, 1), {}, reaching(inside)).loaded, 1);
+  const auto inlined = inline_into(citing({0, 1, 2, 3}), urls(server, 4), network);
+  EXPECT_EQ(inlined.fragment, "<img src=\"data:image/gif;base64,R0lGOA==\">" + cited({1, 2, 3}));
+  EXPECT_EQ(inline_into(citing({0}), urls(inside, 1), reaching(inside)).loaded, 1);
 }
 
 TEST(RemoteImages, EmbedsTheFirstEightyThatAreImages) {
@@ -142,11 +159,29 @@ TEST(RemoteImages, EmbedsTheFirstEightyThatAreImages) {
               {"/3", page("200 OK\r\nContent-Type: text/html", "<p>")}};
   for (int i = 0; i < 80; ++i) pages.emplace(fmt::format("/{}", i), gif());
   const ScriptedServer server{serves(pages)};
-  const auto inlined = inline_remote_images(citing({1, 10, 10, 2, 3, 80}), urls(server, 100), {}, reaching(server));
-  EXPECT_EQ(inlined.document, "<img src=\"data:image/svg+xml;base64,c3Zn\">" +
-                                  repeat("<img src=\"data:image/gif;base64,R0lGOA==\">", 2) + citing({2, 3, 80}));
+  const auto inlined = inline_into(citing({1, 10, 10, 2, 3, 80}), urls(server, 100), reaching(server));
+  EXPECT_EQ(inlined.fragment, "<img src=\"data:image/svg+xml;base64,c3Zn\">" +
+                                  repeat("<img src=\"data:image/gif;base64,R0lGOA==\">", 2) + cited({2, 3, 80}));
   EXPECT_EQ(inlined.loaded, 2);
   EXPECT_EQ(inlined.blocked, 98);
+}
+
+TEST(RemoteImages, ReplacesOnlyTheSourcesOfTheImagesThatWereFetched) {
+  const ScriptedServer server{serves({{"/0", gif()}})};
+  // The placeholder's text, where a message may write it: in a style sheet, an attribute, the text, a link and an
+  // image.
+  const auto sanitized = sanitize_html(
+      fmt::format(R"(<style>p{{background:url("cid:velmor-remote-0")}}</style><p title="cid:velmor-remote-0">)"
+                  R"("cid:velmor-remote-0"</p><a href="cid:velmor-remote-0">lien</a><img src="{}"><img src="{}">)",
+                  urls(server, 1)[0], "cid:velmor-remote-0"),
+      {}, RemoteImages::Allowed);
+  const auto inlined = inline_remote_images(sanitized.html, sanitized.remote_sources, sanitized.remote_urls,
+                                            sanitized.budget, reaching(server));
+  EXPECT_EQ(inlined.fragment,
+            R"(<style>p{background:url("cid:velmor-remote-0")}</style><p title="cid:velmor-remote-0">)"
+            R"("cid:velmor-remote-0"</p><a href="cid:velmor-remote-0" rel="noopener noreferrer">lien</a>)"
+            R"(<img src="data:image/gif;base64,R0lGOA=="><img>)");
+  EXPECT_EQ(inlined.loaded, 1);
 }
 
 TEST(RemoteImages, BoundsOneImageAndAllOfThem) {
@@ -158,16 +193,16 @@ TEST(RemoteImages, BoundsOneImageAndAllOfThem) {
                                       {"/5", gif(3 * kMiB)},
                                       {"/6", gif(kMiB + 1)},
                                       {"/7", gif(kMiB)}})};
-  const auto inlined = inline_remote_images(citing({0, 6, 1, 2, 3, 4, 5, 7}), urls(server, 8), {}, reaching(server));
-  EXPECT_TRUE(inlined.document.starts_with(citing({0, 6})));
+  const auto inlined = inline_into(citing({0, 6, 1, 2, 3, 4, 5, 7}), urls(server, 8), reaching(server));
+  EXPECT_TRUE(inlined.fragment.starts_with(cited({0, 6})));
   EXPECT_EQ(inlined.loaded, 6);
 }
 
 TEST(RemoteImages, BoundsTheCopiesOfAnImage) {
   const ScriptedServer server{serves({{"/0", gif(3 * kMiB)}})};
-  const auto inlined = inline_remote_images(repeat(citing({0}), 10'000), urls(server, 1), {}, reaching(server));
-  EXPECT_LT(inlined.document.size(), 65 * kMiB);
-  EXPECT_TRUE(inlined.document.ends_with(repeat(citing({0}), 10'000 - 15)));
+  const auto inlined = inline_into(citing(std::vector<std::size_t>(10'000, 0)), urls(server, 1), reaching(server));
+  EXPECT_LT(inlined.fragment.size(), 65 * kMiB);
+  EXPECT_TRUE(inlined.fragment.ends_with(repeat(cited({0}), 10'000 - 15)));
   EXPECT_EQ(inlined.loaded, 1);
 }
 
