@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "base/text.hpp"
 #include "engine/message/html_policy.hpp"
@@ -15,17 +16,23 @@ namespace {
 using html::operator""_tag;
 
 // The web view takes minutes and gigabytes over what the core cleans in a second: ten megabytes of one unbroken word,
-// or millions of elements. A long newsletter holds a tenth of either bound.
+// or millions of elements. A long newsletter holds a tenth of each bound.
 constexpr std::size_t kMaxElements = 50'000;
 /// Of markup and text, the images' data URLs aside.
 constexpr std::size_t kMaxMarkupBytes = std::size_t{2} * 1024 * 1024;
-/// Where the text may break at the latest: the engine measures the whole of a run that it cannot break at each line.
-constexpr std::size_t kLongestUnbrokenRun = 256;
+/// Of text to be laid out in lines, some two hundred and fifty pages: the engine spends about as long on each line.
+constexpr std::size_t kMaxTextBytes = std::size_t{512} * 1024;
+/// Where the text may break at the latest. A run that does not fit on a line costs the engine many times the time of a
+/// line of words; this much fits on the narrowest frame.
+constexpr std::size_t kLongestUnbrokenRun = 64;
 constexpr std::string_view kBreakingSpaces = " \t\n\f\r";
 /// The elements that a run of text goes on through; any other that is written ends it.
 constexpr html::TagSet kWithinARun{
     "a abbr acronym b bdi bdo big cite code data del dfn em font i ins kbd mark q rp rt rtc ruby s samp small span "
     "strike strong sub sup time tt u var"};
+/// Each line of text is laid out in every one of the elements of that kind around it; deeper ones give way to their
+/// content. A word processor nests a handful.
+constexpr std::size_t kMaxNestedWithinARun = 16;
 
 class Sanitizer {
  public:
@@ -51,14 +58,26 @@ class Sanitizer {
     if (node.kind != html::NodeKind::Element || node.text == "script" || node.tag == "template"_tag) {
       return html::Visit::Skip;
     }
-    if (is_allowed_element(node.tag)) write_start_tag(node);
+    const bool within_a_run = kWithinARun.contains(node.tag);
+    const bool kept = is_allowed_element(node.tag) && (!within_a_run || nested_within_a_run_ < kMaxNestedWithinARun);
+    written_.push_back(kept);
+    if (kept) {
+      if (within_a_run) ++nested_within_a_run_;
+      write_start_tag(node);
+    }
     return html::Visit::Children;
   }
 
   void leave(const html::Node& element) {
-    if (!is_allowed_element(element.tag)) return;
+    const bool kept = written_.back();
+    written_.pop_back();
+    if (!kept) return;
     output_.end_tag(element);
-    if (!kWithinARun.contains(element.tag)) unbroken_ = 0;
+    if (kWithinARun.contains(element.tag)) {
+      --nested_within_a_run_;
+    } else {
+      unbroken_ = 0;
+    }
   }
 
   [[nodiscard]] std::size_t markup_left() const {
@@ -73,27 +92,32 @@ class Sanitizer {
       return output_.text(kept);
     }
     while (!text.empty()) {
-      if (markup_left() == 0) {
+      if (markup_left() == 0 || text_bytes_ >= kMaxTextBytes) {
         result_.truncated = true;
         return;
       }
       const auto room = kLongestUnbrokenRun - unbroken_;
       if (const auto space = text.substr(0, room).find_first_of(kBreakingSpaces); space != std::string_view::npos) {
-        output_.text(text.substr(0, space + 1));
+        write_piece(text.substr(0, space + 1));
         unbroken_ = 0;
         text.remove_prefix(space + 1);
       } else if (text.size() < room) {
-        output_.text(text);
+        write_piece(text);
         unbroken_ += text.size();
         return;
       } else {
         const auto piece = first_bytes(text, room);
-        output_.text(piece);
+        write_piece(piece);
         output_.word_break();
         unbroken_ = 0;
         text.remove_prefix(piece.size());
       }
     }
+  }
+
+  void write_piece(std::string_view piece) {
+    output_.text(piece);
+    text_bytes_ += piece.size();
   }
 
   void write_start_tag(const html::Node& element) {
@@ -159,9 +183,13 @@ class Sanitizer {
   std::unordered_map<std::string_view, std::size_t> remote_positions_;
   html::Serializer output_;
   std::size_t elements_ = 0;
+  std::size_t text_bytes_ = 0;
   std::size_t embedded_bytes_ = 0;
   /// Bytes of text written since the last place where a line may break.
   std::size_t unbroken_ = 0;
+  /// For each element entered and not yet left, whether it was written.
+  std::vector<bool> written_;
+  std::size_t nested_within_a_run_ = 0;
   SanitizedHtml result_;
 };
 

@@ -85,13 +85,16 @@ TEST(Sanitizer, GivesEveryLongRunOfTextAPlaceToBreak) {
     return join(pieces, "<wbr>");
   };
   expect_sanitized({
-      {repeat("a", 600), runs("a", {256, 256, 88})},
-      {repeat("é", 200), runs("é", {128, 72})},
-      {repeat("&", 300), runs("&amp;", {256, 44})},
-      // A run goes on across elements, and ends at a space.
-      {repeat("a", 200) + "<b>" + repeat("b", 100) + "</b>", repeat("a", 200) + "<b>" + runs("b", {56, 44}) + "</b>"},
-      {repeat("a", 255) + " " + repeat("b", 255), repeat("a", 255) + " " + repeat("b", 255)},
-      {"<style>" + repeat("a", 600) + "</style>", "<style>" + repeat("a", 600) + "</style>"},
+      {repeat("a", 150), runs("a", {64, 64, 22})},
+      {repeat("é", 40), runs("é", {32, 8})},
+      {repeat("&", 70), runs("&amp;", {64, 6})},
+      // A run goes on across elements, and ends at a space or a block.
+      {repeat("a", 60) + "<b>" + repeat("b", 10) + "</b>", repeat("a", 60) + "<b>" + runs("b", {4, 6}) + "</b>"},
+      {repeat("a", 63) + " " + repeat("b", 63), repeat("a", 63) + " " + repeat("b", 63)},
+      {repeat("<p>" + repeat("a", 40), 2), repeat("<p>" + repeat("a", 40) + "</p>", 2)},
+      {"<style>" + repeat("a", 150) + "</style>", "<style>" + repeat("a", 150) + "</style>"},
+      // Each line is laid out in all the phrasing elements around it.
+      {repeat("<i>", 20) + "x<p>y", repeat("<i>", 16) + "x<p>y</p>" + repeat("</i>", 16)},
   });
 }
 
@@ -104,7 +107,10 @@ TEST(Sanitizer, KeepsNoMoreThanTheWebViewLaysOutQuickly) {
     EXPECT_LT(sanitized.html.size(), 2 * kMiB + 64 * 1024);
     EXPECT_LE(split(sanitized.html, "<").size() - split(sanitized.html, "<wbr>").size(), 2 * 50'000);
   }
-  const auto newsletter = repeat("<p>Un paragraphe <b>de texte</b>, comme une lettre d’information en a.</p>", 20'000);
+  const auto newsletter = repeat(
+      "<table><tr><td style='padding:8px;color:#333'><a href='https://x.fr/'>Un paragraphe</a> de texte, comme une "
+      "lettre d’information en a.</td></tr></table>",
+      5'000);
   EXPECT_FALSE(sanitize_html(newsletter, {}, RemoteImages::Blocked).truncated);
 }
 
