@@ -1,37 +1,47 @@
-import { memo, useRef } from "react";
+import { memo, useMemo, useRef } from "react";
 import { useAppearance } from "../../appearance";
 import type { MessageDetail } from "../source/MessageDetails";
 import { paragraphsOf, sizedDocument } from "./bodyContent";
 import styles from "./MessageBody.module.css";
 
 /**
- * One frame serves every message in turn: a frame made anew for each message leaves the web engine holding memory that
- * it gives back only when the system runs short. Without a document to show, the frame is hidden and keeps the last
- * one, since a document replaced while the one before is still on its way may never be drawn.
+ * Each document has a frame of its own, made with it and removed as soon as another message is chosen: no message's
+ * body ever stands under another's header, two equal messages share no scroll position or selection, and the page's
+ * history stays as it was, since a frame's first document replaces its empty one. A frame that is given a second
+ * document adds an entry to the history each time, and may take minutes over a long one.
  */
 export const MessageBody = memo(function MessageBody({ detail }: { detail: MessageDetail | null }) {
   const { displayLevel } = useAppearance();
   const html = detail?.html;
-  const shown = useRef("");
-  if (html !== undefined) shown.current = sizedDocument(html, displayLevel);
+  const document = useMemo(
+    () => (html === undefined ? undefined : sizedDocument(html, displayLevel)),
+    [html, displayLevel],
+  );
+  // A new detail, or a new text size, is a new document, even when its text is the same.
+  const made = useRef({ detail, document, count: 1 });
+  if (made.current.detail !== detail || made.current.document !== document) {
+    made.current = { detail, document, count: made.current.count + 1 };
+  }
+
+  if (!detail) return null;
+  if (document === undefined) {
+    return (
+      <div className={styles.text} data-selectable>
+        {paragraphsOf(detail.text ?? "").map((paragraph, index) => (
+          <p key={index}>{paragraph}</p>
+        ))}
+      </div>
+    );
+  }
   return (
-    <>
-      {/* The empty sandbox denies the message everything: scripts, forms, windows and this page's origin. */}
-      <iframe
-        className={styles.frame}
-        title="Contenu du message"
-        sandbox=""
-        referrerPolicy="no-referrer"
-        hidden={html === undefined}
-        srcDoc={shown.current}
-      />
-      {detail && html === undefined && (
-        <div className={styles.text} data-selectable>
-          {paragraphsOf(detail.text ?? "").map((paragraph, index) => (
-            <p key={index}>{paragraph}</p>
-          ))}
-        </div>
-      )}
-    </>
+    // The empty sandbox denies the message everything: scripts, forms, windows and this page's origin.
+    <iframe
+      key={made.current.count}
+      className={styles.frame}
+      title="Contenu du message"
+      sandbox=""
+      referrerPolicy="no-referrer"
+      srcDoc={document}
+    />
   );
 });
