@@ -62,12 +62,19 @@ Result<void, std::error_code> rename_flushed(const std::filesystem::path& from, 
 }
 
 Result<void, std::error_code> append_whole(const std::filesystem::path& file, std::string_view content) {
-  const OpenFile opened(file, O_WRONLY | O_CREAT | O_APPEND);
+  const bool created = access(file.c_str(), F_OK) != 0;
+  const OpenFile opened(file, created ? O_WRONLY | O_APPEND | O_CREAT | O_EXCL : O_WRONLY | O_APPEND);
   struct stat status{};
   if (!opened.is_open() || fstat(opened.number(), &status) != 0) return last_error();
   auto written = write_all(opened, content);
-  // A file that cannot be cut back keeps its torn end, which its reader must then stop at.
-  if (!written && ftruncate(opened.number(), status.st_size) != 0) return last_error();
+  if (written) return written;
+  // A file that this call made goes with its content: a full disk leaves no empty file behind. One that cannot be cut
+  // back keeps its torn end, which its reader must then stop at.
+  if (created) {
+    unlink(file.c_str());
+  } else if (ftruncate(opened.number(), status.st_size) != 0) {
+    return last_error();
+  }
   return written;
 }
 
