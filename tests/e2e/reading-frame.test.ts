@@ -26,6 +26,7 @@ const app = appForSuite({
         { subject: "Menu du jour", html: "<p>Menu de la semaine.</p>" },
         { subject: "Texte seul", text: "Rien que du texte." },
         ...HEAVY.map((heavy) => ({ ...heavy, attachments: [NOTES] })),
+        { subject: "Texte sans fin", text: "&".repeat(10_000_000), attachments: [NOTES] },
       );
   },
 });
@@ -109,4 +110,14 @@ it("shows the start of a message too heavy to lay out, at once, and never under 
     console.info(`« ${subject} », from the click to its start drawn: ${elapsed} ms`);
     expect(elapsed).toBeLessThan(10_000);
   }
+});
+
+it("shows the start of a text too long to lay out, at once", async () => {
+  const started = performance.now();
+  await app.main.click(row(/Texte sans fin/));
+  await app.main.find(text(CUT, READER));
+  await app.main.find(button(/notes\.txt/, READER));
+  const elapsed = Math.round(performance.now() - started);
+  console.info(`« Texte sans fin », from the click to its start drawn: ${elapsed} ms`);
+  expect(elapsed).toBeLessThan(10_000);
 });

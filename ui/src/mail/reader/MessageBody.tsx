@@ -1,8 +1,31 @@
-import { memo, useMemo, useRef } from "react";
+import { Fragment, memo, useMemo, useRef } from "react";
 import { useAppearance } from "../../appearance";
+import { Notice } from "../../kit";
 import type { MessageDetail } from "../source/MessageDetails";
-import { paragraphsOf, sizedDocument } from "./bodyContent";
+import { shownText, sizedDocument } from "./bodyContent";
 import styles from "./MessageBody.module.css";
+
+/** A message without HTML, as far as the page lays it out quickly. */
+function MessageText({ text }: { text: string }) {
+  const { paragraphs, cut } = useMemo(() => shownText(text), [text]);
+  return (
+    <>
+      {cut && <Notice tone="warning">Ce message est trop long pour être affiché en entier.</Notice>}
+      <div className={styles.text} data-selectable>
+        {paragraphs.map((pieces, index) => (
+          <p key={index}>
+            {pieces.map((piece, at) => (
+              <Fragment key={at}>
+                {at > 0 && <wbr />}
+                {piece}
+              </Fragment>
+            ))}
+          </p>
+        ))}
+      </div>
+    </>
+  );
+}
 
 /**
  * Each document has a frame of its own, made with it and removed as soon as another message is chosen: no message's
@@ -24,15 +47,7 @@ export const MessageBody = memo(function MessageBody({ detail }: { detail: Messa
   }
 
   if (!detail) return null;
-  if (document === undefined) {
-    return (
-      <div className={styles.text} data-selectable>
-        {paragraphsOf(detail.text ?? "").map((paragraph, index) => (
-          <p key={index}>{paragraph}</p>
-        ))}
-      </div>
-    );
-  }
+  if (document === undefined) return <MessageText text={detail.text ?? ""} />;
   return (
     // The empty sandbox denies the message everything: scripts, forms, windows and this page's origin.
     <iframe
