@@ -1,8 +1,8 @@
 import { availableParallelism, cpus, loadavg } from "node:os";
 import { calendarSync, oldSeries } from "./rows/calendars";
 import { keyPresses } from "./rows/keys";
-import { archive, large, launch, memory, reading } from "./rows/launch";
-import { cachedFolder, history } from "./rows/mailCache";
+import { archive, large, largeReading, launch, memory, reading } from "./rows/launch";
+import { cachedFolder, history, marking } from "./rows/mailCache";
 import { rules } from "./rows/rules";
 import { sanitizer } from "./rows/sanitizer";
 import { type Figure, tableOf } from "./support/figures";
@@ -10,6 +10,7 @@ import { type Figure, tableOf } from "./support/figures";
 const BENCHMARKS: Record<string, () => Promise<Figure[]>> = {
   history,
   cached: cachedFolder,
+  marks: marking,
   sanitizer,
   rules,
   dav: calendarSync,
@@ -17,6 +18,7 @@ const BENCHMARKS: Record<string, () => Promise<Figure[]>> = {
   launch,
   memory,
   reading,
+  "large-reading": largeReading,
   large,
   archive,
   keys: keyPresses,

@@ -6,7 +6,7 @@ import { type Figure, median, medians } from "../support/figures";
 import { registerCachedAccount } from "../support/history";
 import { article } from "../support/html";
 import { type Filling, fill } from "../support/messages";
-import { built, proportionalMemory, withWorld } from "../support/programs";
+import { built, proportionalMemory, withWorld, writtenToDisk } from "../support/programs";
 import { type Area, Screen, showsText } from "../support/screen";
 
 const BARE_WINDOW = built("bench/bare-window");
@@ -76,14 +76,30 @@ class Desk {
 interface Mail {
   inbox: number;
   filling?: Filling;
+  /** The inbox's messages are read, but for one in that many of its newest ones. */
+  unread?: { every: number; among: number };
   /** Other folders, cached as the inbox is. */
   others?: Record<string, number>;
 }
 
-function withDesk({ inbox, filling, others = {} }: Mail, use: (desk: Desk) => Promise<Figure[]>): Promise<Figure[]> {
+function withDesk(
+  { inbox, filling, unread, others = {} }: Mail,
+  use: (desk: Desk) => Promise<Figure[]>,
+): Promise<Figure[]> {
   return withWorld(async (world) => {
     const mailbox = world.servers.mailbox();
     await fill(mailbox, inbox, filling);
+    if (unread) {
+      const numbers = Array.from(
+        { length: Math.ceil(unread.among / unread.every) },
+        (_, n) => inbox - n * unread.every,
+      );
+      await mailbox.imap(
+        "SELECT INBOX",
+        "STORE 1:* +FLAGS.SILENT (\\Seen)",
+        `STORE ${numbers.join(",")} -FLAGS.SILENT (\\Seen)`,
+      );
+    }
     for (const [folder, size] of Object.entries(others)) await fill(mailbox, size, { folder });
     await registerCachedAccount(world, inbox, others);
     const screen = await Screen.start(world.profile.home);
@@ -149,6 +165,49 @@ export const reading = () =>
       },
     ];
   });
+
+/** One in seven of the messages read is unread until then, as in a busy inbox read every day. */
+const UNREAD_EVERY = 7;
+
+export const largeReading = () =>
+  withDesk(
+    { inbox: LARGE_FOLDER_SIZE, filling: { html: article }, unread: { every: UNREAD_EVERY, among: LONG_READING } },
+    async (desk) => {
+      const measures: Record<"before" | "short" | "long" | "written", number> = {
+        before: 0,
+        short: 0,
+        long: 0,
+        written: 0,
+      };
+      await desk.run(EXECUTABLE, async (launched) => {
+        measures.before = await settledMemory(launched);
+        const writtenBefore = await writtenToDisk(launched.pid);
+        await desk.readMessages(SHORT_READING);
+        measures.short = await settledMemory(launched);
+        await desk.readMessages(LONG_READING - SHORT_READING);
+        measures.written = (await writtenToDisk(launched.pid)) - writtenBefore;
+        measures.long = await settledMemory(launched);
+        return 0;
+      });
+      const before = { name: "the same before the first", measured: measures.before };
+      return [
+        {
+          work: "written to disk by all processes, reading 2,000 of 50,000 messages",
+          unit: "MB",
+          measured: measures.written,
+          limit: 50,
+        },
+        {
+          work: "memory of all processes after opening 50 of them",
+          unit: "MB",
+          measured: measures.short,
+          reference: before,
+          limit: 1.1,
+        },
+        { work: "the same after opening 2,000", unit: "MB", measured: measures.long, reference: before },
+      ];
+    },
+  );
 
 export const large = () =>
   withDesk({ inbox: LARGE_FOLDER_SIZE }, async (desk) => {

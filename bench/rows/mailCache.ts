@@ -95,3 +95,23 @@ export const cachedFolder = () =>
     const reference = { name: "`JSON.parse` and `JSON.stringify`", measured: node };
     return [{ work: "`mail_cached`, 50,000 rows from disk", unit: "ms", measured: ours, reference, limit: 1 }];
   });
+
+const MARKS = 50;
+
+/** Marks messages of a folder of 50,000 as read, one call each, as opening them does. */
+export const marking = () =>
+  withWorld(async (world): Promise<Figure[]> => {
+    await fill(world.servers.mailbox(), SIZE);
+    const core = await Core.start(world);
+    try {
+      await downloadHistory(core, SIZE);
+      const times: number[] = [];
+      for (let uid = SIZE; uid > SIZE - MARKS; uid--) {
+        const mark = { folder: "INBOX", uids: [uid], flag: "seen", value: true };
+        times.push((await core.call("mail_set_flags", mark)).milliseconds);
+      }
+      return [{ work: "marking one message of 50,000 as read", unit: "ms", measured: median(times), limit: 10 }];
+    } finally {
+      await core.stop();
+    }
+  });

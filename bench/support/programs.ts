@@ -37,3 +37,11 @@ export async function proportionalMemory(pid: number): Promise<number> {
   const sizes = (await processTree(pid)).map((each) => megabytesIn(`/proc/${each}/smaps_rollup`, "Pss"));
   return (await Promise.all(sizes)).reduce((sum, size) => sum + size);
 }
+
+/** What the process and all its descendants have had written to the disk so far, in MB. */
+export async function writtenToDisk(pid: number): Promise<number> {
+  const written = async (each: number) =>
+    Number(/^write_bytes: (\d+)/m.exec(await readFile(`/proc/${each}/io`, "utf8"))?.[1]);
+  const sizes = await Promise.all((await processTree(pid)).map(written));
+  return sizes.reduce((sum, size) => sum + size) / 1e6;
+}
