@@ -1,4 +1,7 @@
 #include <gmock/gmock.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/dav/samples.hpp"
 
@@ -133,6 +136,38 @@ TEST(Recurrence, MendsWhatOtherProgramsWriteAndTheOldReadingGotWrong) {
   }
 }
 
+std::string numbers(int from, int to) {
+  Texts all;
+  for (int number = from; number <= to; ++number) all.push_back(std::to_string(number));
+  return join(all, ",");
+}
+
+const std::string kEveryMinute = fmt::format("FREQ=YEARLY;BYMONTH={};BYMONTHDAY={};BYHOUR={};BYMINUTE={}",
+                                             numbers(1, 12), numbers(1, 31), numbers(0, 23), numbers(0, 59));
+const std::string kEverySecond = kEveryMinute + ";BYSECOND=" + numbers(0, 59);
+
+TEST(Recurrence, FollowsARunawayRuleWithinAFewMegabytes) {
+  const auto peak_kilobytes = [] {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+  };
+  const long before = peak_kilobytes();
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    for (const std::string* rule : {&kEverySecond, &kEveryMinute}) {
+      if (starts(vevent("DTSTART:20250102T090000|RRULE:" + *rule), "2025-01-01", "2026-01-01").size() != 1) _exit(1);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  rusage usage{};
+  ASSERT_EQ(wait4(child, &status, 0, &usage), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_LT(usage.ru_maxrss, before + 32 * 1024);
+}
+
 TEST(Recurrence, GivesTheStartAloneForWhatItCannotFollow) {
   const std::vector<std::string> rules{
       "FREQ=HOURLY;INTERVAL=3;UNTIL=20250102T170000Z",
@@ -150,6 +185,9 @@ TEST(Recurrence, GivesTheStartAloneForWhatItCannotFollow) {
       "FREQ=DAILY;INTERVAL=",
       "freq=daily",
       "COUNT=3",
+      // Past the bounds: more times than minutes in a day, or more in a year than an expansion may hold.
+      kEverySecond,
+      kEveryMinute,
   };
   for (const auto& rule : rules) {
     EXPECT_EQ(dates_in("Europe/Paris", "DTSTART:20250102T090000|RRULE:" + rule, 10), "20250102") << rule;

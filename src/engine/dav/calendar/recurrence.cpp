@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 
 namespace velmor::dav {
@@ -12,6 +13,9 @@ namespace {
 constexpr std::size_t kMaxInstants = 10'000;
 /// However sparse a rule, no expansion looks at more periods than this.
 constexpr std::int64_t kMaxPeriods = 1'000'000;
+/// What one period may hold: a rule that names more in one year, month, week or day cannot be followed. It bounds the
+/// memory of an expansion to a few megabytes.
+constexpr std::size_t kMaxTimesInPeriod = 100'000;
 constexpr std::int64_t kDaysInWeek = 7;
 constexpr std::int64_t kMonthsInYear = 12;
 /// 4 January is always in the first week of its year, whichever weekday begins the weeks.
@@ -95,6 +99,9 @@ class Periods {
     return first_day_ + steps;
   }
 
+  /// Once a period held more times than the bound; the rule is then followed no further.
+  [[nodiscard]] bool overflowed() const { return overflowed_; }
+
   /// The wall-clock times of a period, in order, before they are compared with the start.
   void times_of(std::int64_t period, std::vector<WallClock>& times) const {
     times.clear();
@@ -158,7 +165,12 @@ class Periods {
 
  private:
   void add_times(Day day, std::vector<WallClock>& times) const {
-    if (!holds(day)) return;
+    if (overflowed_ || !holds(day)) return;
+    if (times.size() + times_.size() > kMaxTimesInPeriod) {
+      overflowed_ = true;
+      times.clear();
+      return;
+    }
     for (const std::int64_t time : times_) times.push_back(WallClock(day) + time);
   }
 
@@ -276,6 +288,7 @@ class Periods {
   std::vector<WallClock> scratch_;
   /// The days that a period may hold, before they are tested.
   mutable std::vector<Day> days_;
+  mutable bool overflowed_ = false;
 };
 
 /// The occurrences of the periods before `period`, the start included, or `count` once there are that many.
@@ -286,10 +299,38 @@ std::int64_t occurrences_before(std::int64_t period, Periods& periods, std::int6
     const std::int64_t later = each == 0 ? 0 : std::min(period - 1, count / each + 1) * each;
     return std::min(counted + periods.count_of(0) + later, count);
   }
-  for (std::int64_t each = 0; each < period && counted < count && each < kMaxPeriods; ++each) {
+  for (std::int64_t each = 0; each < period && counted < count && each < kMaxPeriods && !periods.overflowed(); ++each) {
     counted += periods.count_of(each);
   }
   return std::min(counted, count);
+}
+
+/// The occurrences after the start, from `from` to `to`, at most `room` of them. None when a period holds more times
+/// than an expansion may: the rule is then not followed at all.
+std::vector<Seconds> later_instants(const Rule& rule, const IcalDateTime& start, Seconds from, Seconds to,
+                                    std::size_t room) {
+  Periods periods(rule, start);
+  // A day more on either side, since the clocks may go back across midnight.
+  const Day last_day = Day(wall_clock_at(to, start.zone)) + 1;
+  const std::int64_t first_period = periods.period_of(Day(wall_clock_at(from, start.zone)) - 1);
+  std::int64_t counted = rule.count ? occurrences_before(first_period, periods, *rule.count) : 0;
+
+  std::vector<Seconds> instants;
+  std::vector<WallClock> times;
+  for (std::int64_t period = first_period;
+       !periods.overflowed() && period < first_period + kMaxPeriods && periods.first_day_of(period) <= last_day;
+       ++period) {
+    periods.times_of(period, times);
+    for (const WallClock wall : times) {
+      if (wall <= start.wall) continue;
+      if (Day(wall) > last_day || instants.size() == room || (rule.count && counted >= *rule.count)) return instants;
+      ++counted;
+      const Seconds instant = ical_to_instant(wall, start.zone);
+      if (instant >= from && instant <= to) instants.push_back(instant);
+    }
+  }
+  if (periods.overflowed()) instants.clear();
+  return instants;
 }
 
 }  // namespace
@@ -302,27 +343,8 @@ std::vector<Seconds> rule_instants(const Rule& rule, const IcalDateTime& start, 
   if (rule.until) to = std::min(to, *rule.until);
   if (to < from) return instants;
 
-  Periods periods(rule, start);
-  // A day more on either side, since the clocks may go back across midnight.
-  const Day last_day = Day(wall_clock_at(to, start.zone)) + 1;
-  const std::int64_t first_period = periods.period_of(Day(wall_clock_at(from, start.zone)) - 1);
-  std::int64_t counted = rule.count ? occurrences_before(first_period, periods, *rule.count) : 0;
-
-  std::vector<WallClock> times;
-  for (std::int64_t period = first_period;
-       period < first_period + kMaxPeriods && periods.first_day_of(period) <= last_day; ++period) {
-    periods.times_of(period, times);
-    for (const WallClock wall : times) {
-      if (wall <= start.wall) continue;
-      if (Day(wall) > last_day || instants.size() == kMaxInstants || (rule.count && counted >= *rule.count)) {
-        std::ranges::sort(instants);
-        return instants;
-      }
-      ++counted;
-      const Seconds instant = ical_to_instant(wall, start.zone);
-      if (instant >= from && instant <= to) instants.push_back(instant);
-    }
-  }
+  std::ranges::copy(later_instants(rule, start, from, to, kMaxInstants - instants.size()),
+                    std::back_inserter(instants));
   std::ranges::sort(instants);
   return instants;
 }

@@ -15,6 +15,8 @@ constexpr int kMaxWeek = 53;
 constexpr int kMaxYearDay = 366;
 constexpr int kMaxMonthDay = 31;
 constexpr int kMaxWeekdayOrdinal = 53;
+/// One a minute. Rules that name more times of a day are made to run away, not to plan meetings.
+constexpr std::size_t kMaxTimesOfDay = 24 * 60;
 
 Frequency parse_frequency(std::string_view value) {
   if (value == "DAILY") return Frequency::Daily;
@@ -109,8 +111,14 @@ bool read_part(std::string_view key, std::string_view value, const IcalDateTime&
   return false;
 }
 
-/// The combinations that RFC 5545 leaves without a meaning.
+std::size_t times_of_day(const Rule& rule) {
+  const auto or_one = [](const std::vector<int>& numbers) { return std::max<std::size_t>(numbers.size(), 1); };
+  return or_one(rule.by_hour) * or_one(rule.by_minute) * or_one(rule.by_second);
+}
+
+/// The combinations that RFC 5545 leaves without a meaning, and those past the bounds.
 bool is_meaningful(const Rule& rule, const IcalDateTime& start) {
+  if (times_of_day(rule) > kMaxTimesOfDay) return false;
   // A day has no time.
   if (start.all_day() && !(rule.by_hour.empty() && rule.by_minute.empty() && rule.by_second.empty())) return false;
   const bool has_ordinals = std::ranges::any_of(rule.by_day, [](const RuleWeekday& day) { return day.ordinal != 0; });

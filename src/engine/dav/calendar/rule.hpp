@@ -70,7 +70,7 @@ RuleParts rrule_parts(std::string_view value);
 
 /// A rule of `start`'s series. An UNTIL without a zone is a time of the start's zone, and an UNTIL that is a date
 /// lasts to the end of that day. A rule with any part that is unknown, unreadable, not allowed with its frequency by
-/// RFC 5545 or finer than a day has no frequency.
+/// RFC 5545 or finer than a day, or that names more than 1,440 times of a day, has no frequency.
 Rule parse_rule(std::string_view value, const IcalDateTime& start);
 
 }  // namespace velmor::dav
