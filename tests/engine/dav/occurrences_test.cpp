@@ -106,6 +106,10 @@ TEST(Occurrences, ShowAMovedOneOnlyAtItsNewTimeAndAsRecurring) {
 TEST(Occurrences, FollowTheWholeRecurrenceSet) {
   const std::string daily =
       "DTSTART;TZID=Europe/Paris:20250106T090000|DURATION:PT1H|SUMMARY:A|RRULE:FREQ=DAILY;COUNT=6";
+  const std::string first =
+      "DTSTART;TZID=Europe/Paris:20250106T090000|DURATION:PT1H|SUMMARY:A|RRULE:FREQ=DAILY;COUNT=3";
+  const std::string second =
+      "DTSTART;TZID=Europe/Paris:20250106T100000|DURATION:PT1H|SUMMARY:B|RRULE:FREQ=DAILY;COUNT=2";
   const auto moved = [](const std::string& range, const std::string& from, const std::string& to, const char* title) {
     return vevent(
         fmt::format("RECURRENCE-ID;{}TZID=Europe/Paris:202501{}T090000|DTSTART;TZID=Europe/Paris:202501{}|"
@@ -136,6 +140,22 @@ TEST(Occurrences, FollowTheWholeRecurrenceSet) {
        "06T09:00-10:00 A|07T09:00-10:00 A"},
       // An UNTIL before the start leaves the start.
       {vevent("DTSTART:20250106T090000|SUMMARY:A|RRULE:FREQ=DAILY;UNTIL=20240101T000000Z"), "06T09:00-10:00 A"},
+      // Of two versions of the series, the higher SEQUENCE stands, then the later DTSTAMP, then the last written.
+      {vevent("SEQUENCE:2|" + second) + vevent("SEQUENCE:1|" + first), "06T10:00-11:00 B|07T10:00-11:00 B"},
+      {vevent("DTSTAMP:20250102T000000Z|" + first) + vevent("DTSTAMP:20250101T000000Z|" + second),
+       "06T09:00-10:00 A|07T09:00-10:00 A|08T09:00-10:00 A"},
+      {vevent(first) + vevent(second), "06T10:00-11:00 B|07T10:00-11:00 B"},
+      // So it is of two versions of one occurrence, however each names it.
+      {vevent(first) +
+           vevent(
+               "RECURRENCE-ID;TZID=Europe/Paris:20250107T090000|SEQUENCE:3|DTSTART;TZID=Europe/Paris:20250107T120000|"
+               "DURATION:PT30M|SUMMARY:C") +
+           vevent("RECURRENCE-ID:20250107T080000Z|SEQUENCE:2|DTSTART:20250107T150000|SUMMARY:D"),
+       "06T09:00-10:00 A|07T12:00-12:30 C|08T09:00-10:00 A"},
+      // Two rules: the union of their dates.
+      {vevent("DTSTART;TZID=Europe/Paris:20250106T090000|DURATION:PT1H|SUMMARY:A|RRULE:FREQ=WEEKLY;BYDAY=MO;COUNT=2|"
+              "RRULE:FREQ=WEEKLY;BYDAY=WE;COUNT=2"),
+       "06T09:00-10:00 A|08T09:00-10:00 A|13T09:00-10:00 A"},
       // RDATE periods, and an RDATE that is also excluded.
       {vevent("DTSTART:20250106T090000|SUMMARY:A|RDATE;VALUE=PERIOD:20250107T080000Z/PT2H,20250108T080000Z/"
               "20250108T083000Z,20250109T080000Z/PT0S|RDATE:20250110T090000|EXDATE:20250110T090000"),

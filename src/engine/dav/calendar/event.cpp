@@ -1,9 +1,12 @@
 #include "engine/dav/calendar/event.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <utility>
+
+#include <fmt/format.h>
 
 #include "base/text.hpp"
 
@@ -73,8 +76,14 @@ std::optional<ParsedEvent> read_vevent(Component component, std::string_view def
   // Some programs copy the series' rule into its overrides, which still stand for one occurrence.
   event.is_override = find_time_property(properties, "RECURRENCE-ID") != nullptr;
   if (event.is_override) return event;
-  if (const ContentLine* rule = find_time_property(properties, "RRULE")) {
-    event.rule = parse_rule(rule->value, event.start);
+  for (const ContentLine& line : properties) {
+    if (line.name != "RRULE") continue;
+    Rule rule = parse_rule(line.value, event.start);
+    if (!event.rule) {
+      event.rule = std::move(rule);
+    } else if (rule.frequency != Frequency::None) {
+      event.further_rules.push_back(std::move(rule));
+    }
   }
   event.excluded = read_times(properties, "EXDATE", zones);
   event.added = read_dates(properties, "RDATE", zones);
@@ -85,6 +94,53 @@ bool applies_to_later(const ParsedEvent& event) {
   const ContentLine* line = find_time_property(event.component.properties, "RECURRENCE-ID");
   const auto range = line != nullptr ? line->parameter("RANGE") : std::nullopt;
   return range && equals_ignoring_case(trim(*range), "THISANDFUTURE");
+}
+
+/// What tells two versions of one event or occurrence apart: the later has the higher SEQUENCE, then the later
+/// DTSTAMP, then comes later in the text (RFC 5545, section 3.8.7.4).
+struct Version {
+  std::uint64_t sequence = 0;
+  std::optional<Seconds> stamp;
+  std::size_t position = 0;
+
+  auto operator<=>(const Version&) const = default;
+};
+
+Version version_of(const ParsedEvent& event, std::size_t position, const ObjectZones& zones) {
+  const Properties properties = event.component.properties;
+  const auto sequence = text_property(properties, "SEQUENCE");
+  const auto stamp = read_time(properties, "DTSTAMP", zones);
+  return {sequence ? parse_integer<std::uint64_t>(trim(*sequence)).value_or(0) : 0,
+          stamp ? std::optional(stamp->instant()) : std::nullopt, position};
+}
+
+/// The series, or the occurrence that an override replaces: a date as a date, a time as an instant.
+std::string version_key(const ParsedEvent& event, const ObjectZones& zones) {
+  if (!event.is_override) return event.uid + "\n";
+  const auto replaced = read_times(event.component.properties, "RECURRENCE-ID", zones);
+  if (replaced.empty()) return event.uid + "\n?";
+  const IcalDateTime& named = replaced.front();
+  const std::int64_t point =
+      named.all_day() ? Day(named.wall) - Day(1970, 1, 1) : named.instant().time_since_epoch().count();
+  return fmt::format("{}\n{}{}", event.uid, named.all_day() ? 'D' : 'T', point);
+}
+
+/// Some servers keep both versions that some programs write of one event, or of one occurrence: each would show twice.
+void keep_latest_versions(std::vector<ParsedEvent>& events, const ObjectZones& zones) {
+  std::map<std::string, std::pair<Version, std::size_t>> latest;
+  for (std::size_t position = 0; position < events.size(); ++position) {
+    const Version version = version_of(events[position], position, zones);
+    auto [found, inserted] = latest.try_emplace(version_key(events[position], zones), version, position);
+    if (!inserted && found->second.first < version) found->second = {version, position};
+  }
+  if (latest.size() == events.size()) return;
+  std::vector<bool> kept(events.size(), false);
+  for (const auto& [key, chosen] : latest) kept[chosen.second] = true;
+  std::vector<ParsedEvent> survivors;
+  for (std::size_t position = 0; position < events.size(); ++position) {
+    if (kept[position]) survivors.push_back(std::move(events[position]));
+  }
+  events = std::move(survivors);
 }
 
 void attach_overrides(std::vector<ParsedEvent>& events, const ObjectZones& zones) {
@@ -131,6 +187,7 @@ std::vector<ParsedEvent> read_vevents(const ContentObject& object, std::string_v
   for (Component& component : object.components("VEVENT")) {
     if (auto event = read_vevent(std::move(component), default_uid, zones)) events.push_back(*std::move(event));
   }
+  keep_latest_versions(events, zones);
   attach_overrides(events, zones);
   return events;
 }

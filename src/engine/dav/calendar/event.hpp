@@ -27,6 +27,9 @@ struct ParsedEvent {
   /// The length of an all-day event: at least one.
   std::chrono::days span_days{};
   std::optional<Rule> rule{};
+  /// Those of the RRULE lines after the first. RFC 5545 says that there should be one, but some programs write more,
+  /// and the series is then the union of theirs.
+  std::vector<Rule> further_rules{};
   /// EXDATE, which removes RDATE's dates too.
   std::vector<IcalDateTime> excluded{};
   /// RDATE. A period's length replaces the event's.
@@ -50,7 +53,8 @@ struct ParsedEvent {
 };
 
 /// The events of an object, in order. One without a readable start is left out, any other unreadable value takes its
-/// default, and `default_uid` stands for a missing UID.
+/// default, and `default_uid` stands for a missing UID. Of two versions of one event, or of one occurrence of it, only
+/// the latest is kept.
 std::vector<ParsedEvent> read_vevents(const ContentObject& object, std::string_view default_uid,
                                       const ObjectZones& zones);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <string_view>
 
 #include <fmt/format.h>
@@ -31,9 +32,15 @@ std::chrono::seconds reach(const ParsedEvent& event, std::optional<std::chrono::
   return std::min(std::max(longest, length.value_or(longest)), kMaxLookBack);
 }
 
+/// Of several rules, the union: the repeated starts go when the candidates are sorted.
 std::vector<Seconds> rule_starts(const ParsedEvent& event, const Window& window) {
   if (!event.rule) return {event.start_instant};
-  return rule_instants(*event.rule, event.start, window.start.seconds - reach(event), window.end.seconds);
+  const Seconds from = window.start.seconds - reach(event);
+  std::vector<Seconds> starts = rule_instants(*event.rule, event.start, from, window.end.seconds);
+  for (const Rule& rule : event.further_rules) {
+    std::ranges::copy(rule_instants(rule, event.start, from, window.end.seconds), std::back_inserter(starts));
+  }
+  return starts;
 }
 
 /// The occurrences that EXDATE or RECURRENCE-ID lines name: by instant, or by date in the zone of the series.

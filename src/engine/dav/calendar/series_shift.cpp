@@ -44,6 +44,7 @@ SeriesShift::SeriesShift(const ParsedEvent& series, WallClock from, WallClock to
     : old_start_(series.start),
       rule_(series.rule.value_or(Rule{})),
       rule_present_(series.rule.has_value()),
+      more_rules_(!series.further_rules.empty()),
       form_(std::move(form)),
       zones_(std::move(zones)),
       days_(Day(to) - Day(from)),
@@ -67,7 +68,7 @@ SeriesShift::SeriesShift(const ParsedEvent& series, WallClock from, WallClock to
 
 bool SeriesShift::can_move() const {
   if (!rule_present_) return true;
-  if (rule_.frequency == Frequency::None) return false;
+  if (rule_.frequency == Frequency::None || more_rules_) return false;
   const bool moves_time = seconds_ != 0 || changes_form();
   if (moves_time && !(rule_.by_hour.empty() && rule_.by_minute.empty() && rule_.by_second.empty())) return false;
   if (days_ == 0 && months_ == 0) return true;

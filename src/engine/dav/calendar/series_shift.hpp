@@ -41,6 +41,8 @@ class SeriesShift {
   IcalDateTime old_start_;
   Rule rule_;
   bool rule_present_ = false;
+  /// Of the RRULE lines after the first, which a move would leave where they were.
+  bool more_rules_ = false;
   TimeForm form_;
   ObjectZones zones_;
   std::int64_t months_ = 0;
