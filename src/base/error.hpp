@@ -25,7 +25,7 @@ class ErrorCode {
   static constexpr auto kAll = std::to_array<std::string_view>({
       "accounts_changed", "accounts_corrupt", "accounts_unavailable", "attachment_encoding", "attachment_invalid",
       "attachment_read", "auth_failed", "authentication_unsupported", "cancelled", "credential_missing",
-      "dav_cache_corrupt", "dav_conflict", "dav_http", "dav_incomplete", "dav_protocol", "dav_read_only",
+      "dav_cache_corrupt", "dav_conflict", "dav_forbidden", "dav_http", "dav_incomplete", "dav_protocol", "dav_read_only",
       "dav_redirect_refused", "draft_attachment_missing", "draft_attachment_too_large", "draft_corrupt", "draft_open",
       "draft_storage", "folder_changed", "folder_exists", "folder_has_children", "folder_missing", "folder_protected",
       "folder_read_only", "invalid_address", "invalid_configuration", "keychain", "keywords_unsupported",

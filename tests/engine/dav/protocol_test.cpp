@@ -44,7 +44,7 @@ TEST(DavRequest, NamesEachWayOfFailing) {
   const Step asked = hears_request({"PROPFIND /", "Authorization: Basic YWxpY2U6c2VjcmV0\n", "Depth: 0\n", "<x/>"});
   const std::string announces = "HTTP/1.1 {} Status\r\nContent-Length: 33554433\r\n";
   const std::vector<std::tuple<Step, std::string, std::string>> cases{
-      {answers(403), "auth_failed", ""},
+      {answers(403), "dav_forbidden", "refusé l’accès à l’adresse https://127.0.0.1:"},
       {answers(500), "dav_http", "code HTTP 500."},
       {answers(207, "<a>\xFF</a>"), "dav_protocol", "illisible"},
       {answers(207, "<multistatus/>"), "dav_protocol", "aucune ressource"},

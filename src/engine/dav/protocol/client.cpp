@@ -74,8 +74,12 @@ Result<net::HttpResponse> dav_send(DavClient& client, DavRequest request) {
   return fail(response.error() == net::HttpError::Timeout && !answered ? timeout_error() : network_error());
 }
 
-Result<> check_access(int status) {
-  if (status == 401 || status == 403) return fail(auth_failed());
+Result<> check_access(int status, const net::Url& url) {
+  if (status == 401) return fail(auth_failed());
+  // The credentials were right: this address, such as another user's folder, is not theirs to read.
+  if (status == 403) {
+    return fail("dav_forbidden", fmt::format("Le serveur DAV a refusé l’accès à l’adresse {}.", url.text()));
+  }
   if (status >= 300 && status <= 399) {
     return fail("dav_redirect_refused",
                 "Le serveur DAV a demandé une redirection. Vérifiez l’adresse HTTPS du serveur; les identifiants n’ont "
@@ -99,7 +103,7 @@ Result<DavXmlElement> dav_request(DavClient& client, std::string method, const n
   const std::vector<net::HttpHeader> headers{{"Depth", depth == Depth::Self ? "0" : "1"},
                                              {"Content-Type", "application/xml; charset=utf-8"}};
   VELMOR_TRY(const auto response, dav_send(client, {std::move(method), url, headers, std::move(body)}));
-  VELMOR_CHECK(check_access(response.status));
+  VELMOR_CHECK(check_access(response.status, url));
   if (!is_success(response.status)) return fail(dav_http_error(response.status));
   if (!is_valid_utf8(response.body)) return fail(dav_protocol("Le serveur DAV a renvoyé une réponse illisible."));
   return parse_dav_xml(response.body);

@@ -53,8 +53,9 @@ Result<net::HttpResponse> dav_send(DavClient& client, DavRequest request);
 
 constexpr bool is_success(int status) { return status >= 200 && status <= 299; }
 
-/// Fails for the statuses that mean the same to every request: refused credentials and redirects.
-Result<> check_access(int status);
+/// Fails for the statuses that mean the same to every request to `url`: refused credentials, refused access and
+/// redirects.
+Result<> check_access(int status, const net::Url& url);
 
 /// The ETag header as it stands; empty when it is absent or not printable ASCII.
 std::string answer_etag(const net::HttpResponse& response);

@@ -26,9 +26,10 @@ enum class Gone {
 Result<net::HttpResponse> send_write(DavClient& client, DavRequest request, fmt::format_string<const int&> refusal,
                                      Gone gone = Gone::Refused) {
   request.answer_body = AnswerBody::Ignored;
+  const net::Url url = request.url;
   VELMOR_TRY(auto response, dav_send(client, std::move(request)));
   const int status = response.status;
-  VELMOR_CHECK(check_access(status));
+  VELMOR_CHECK(check_access(status, url));
   if (status == 409 || status == 412) return fail(dav_conflict());
   if (gone == Gone::Done && (status == 404 || status == 410)) return response;
   // To a write, 207 Multi-Status lists what failed (RFC 4918, section 9.6.1).
