@@ -22,11 +22,18 @@ std::vector<EventOccurrence> events_within(std::string_view account_id, const Da
   return events;
 }
 
+/// What the interface is shown of them: the state of the synchronisation stays in the cache.
+std::vector<DavCalendar> calendars_shown(const std::vector<DavCalendar>& calendars) {
+  std::vector<DavCalendar> shown = calendars;
+  for (DavCalendar& calendar : shown) calendar.listed_tag.reset();
+  return shown;
+}
+
 }  // namespace
 
 DavSnapshot build_dav_snapshot(std::string_view account_id, const DavCache& cache, const Window& window,
                                const Zone& system_zone, std::vector<std::string> errors) {
-  return {.calendars = cache.calendars,
+  return {.calendars = calendars_shown(cache.calendars),
           .events = events_within(account_id, cache, window, system_zone),
           .address_books = cache.address_books,
           .view = build_contacts_view(account_id, cache),

@@ -87,7 +87,7 @@ TEST(DavMultiget, AsksInBatchesAndKeepsOnlyTheBodiesAskedFor) {
   for (int n = 0; n < 41; ++n)
     entries.push_back({std::to_string(n), fmt::format("/{}&", n), "", fmt::format("/{}&", n)});
   auto client = client_of(base_url(server));
-  EXPECT_THAT(dav_multiget(client, client.base_url, entries, DavKind::Calendars).value(),
+  EXPECT_THAT(dav_multiget(client, client.base_url, entries, DavKind::Calendars).value().fetched,
               ElementsAre(testing::Pair("0", FieldsAre("e", "begin:vcalendar")), testing::Key("40")));
 }
 

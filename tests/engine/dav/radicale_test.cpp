@@ -1,5 +1,6 @@
 #include <atomic>
 
+#include "base/base64.hpp"
 #include "base/digest.hpp"
 #include "engine/dav/protocol/client.hpp"
 #include "engine/dav/remote_dav.hpp"
@@ -131,6 +132,34 @@ TEST_F(Radicale, SyncsOnceThenFetchesOnlyWhatChanged) {
 
   remote("DELETE", "travail/point.ics");
   EXPECT_THAT(column(sync()["events"], "title"), ElementsAre("Avant"));
+}
+
+TEST_F(Radicale, BringsInLargeInvitationsBesidePlainEvents) {
+  // As mail programs put a meeting's documents into its invitation: far more than 32 MiB in one batch of 40.
+  std::string document;
+  for (std::uint32_t word = 1; document.size() < 900'000; word = word * 1664525 + 1013904223) {
+    document.append(reinterpret_cast<const char*>(&word), sizeof word);
+  }
+  const std::string line = "ATTACH;FMTTYPE=application/pdf;ENCODING=BASE64;VALUE=BINARY:" + encode_base64(document);
+  // Folded, "| " standing for a line end and the space that continues the line.
+  std::string attachment;
+  for (std::size_t at = 0; at < line.size(); at += 75) attachment.append(at == 0 ? "" : "| ").append(line, at, 75);
+  const auto meeting = [](int number, std::string_view more) {
+    return vcalendar(vevent(fmt::format("DTSTAMP:20250101T000000Z|DTSTART:202503{:02}T130000Z|DURATION:PT1H|"
+                                        "SUMMARY:Réunion {}|{}",
+                                        1 + number % 28, number, more),
+                            fmt::format("r{}", number)));
+  };
+  constexpr int kInvitations = 45;
+  // Straight into the server's folder: through requests, the server would take most of a minute.
+  const std::filesystem::path folder = std::filesystem::path(servers.value("DAV_ROOT")) / Servers::kUser / "travail";
+  for (int number = 0; number < kInvitations + 5; ++number) {
+    write_file(folder / fmt::format("r{}.ics", number),
+               meeting(number, number < kInvitations ? std::string_view(attachment) : "LOCATION:Salle 2"));
+  }
+  const Json snapshot = sync();
+  EXPECT_EQ(snapshot["events"].size(), kInvitations + 5 + 3);
+  EXPECT_THAT(snapshot["calendars"][0]["error"], testing::IsNull());
 }
 
 TEST_F(Radicale, CreatesChangesAndDeletesAnEvent) {

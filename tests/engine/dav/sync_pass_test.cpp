@@ -76,9 +76,9 @@ TEST_F(SyncPass, FindsTheCalendarsThroughThePrincipalAndSaysWhatItLeavesAside) {
                 collection("/z/", "calendar",
                            "<displayname> Zèbre </displayname><comp name='VTODO'/><comp name='VEVENT'/>") +
                 collection("/b%C3%A9/", "calendar", writable) + collection("/book/", "addressbook")),
-      refuses("REPORT /b%C3%A9/", 302),
-      holds_nothing("REPORT", "/z/"),
-      holds_nothing("REPORT", "/a/")};
+      refuses("PROPFIND /b%C3%A9/", 302),
+      holds_nothing("PROPFIND", "/z/"),
+      holds_nothing("PROPFIND", "/a/")};
   cache.ignored = {"Agenda ancien", "Carnet gardé"};
   ASSERT_THAT(sync_calendars(server), Succeeds());
 
@@ -93,23 +93,26 @@ TEST_F(SyncPass, FindsTheCalendarsThroughThePrincipalAndSaysWhatItLeavesAside) {
                                          "Agenda « todo » : liste de tâches (hors périmètre)"));
 }
 
-TEST_F(SyncPass, FetchesWhatChangedAndRemovesOnlyWhatTheListingCovers) {
-  const Step found = finds(collection("/c/", "calendar"));
+TEST_F(SyncPass, ListsEveryEventWhileTheCalendarMayHaveChangedAndOnlyTheWindowOnceItHasNot) {
+  const auto found_with = [](std::string_view tag) {
+    return finds(collection("/c/", "calendar", tag.empty() ? "" : fmt::format("<getctag>{}</getctag>", tag)));
+  };
+  const std::string members = "PROPFIND /c/";
   ScriptedServer server{
-      found,
-      lists({"REPORT /c/", R"(start="20250101T000000Z" end="20250201T000000Z")"},
+      // Without a tag to tell, every pass lists every member.
+      found_with(""),
+      lists({members, "Depth: 1", "<d:getetag/>"},
             tagged("/c/in") + tagged("/c/out") + tagged("/c/same") + tagged("/c/untagged", "") + tagged("/c/lost")),
-      lists({"REPORT /c/"}, event_on("/c/in", "20250110") + event_on("/c/out", "20250310") +
-                                event_on("/c/same", "20250110") + event_on("/c/untagged", "20250110")),
-      found,
-      lists({"REPORT /c/"}, tagged("/c/same") + tagged("/c/untagged", "")),
-      lists({"PROPFIND /c/", "Depth: 1"}, tagged("/c/same") + tagged("/c/untagged", "")),
+      lists({"REPORT /c/", "<c:calendar-multiget"}, event_on("/c/in", "20250110") + event_on("/c/out", "20250310") +
+                                                        event_on("/c/same", "20250110") +
+                                                        event_on("/c/untagged", "20250110")),
+      found_with(""), lists({members}, tagged("/c/same") + tagged("/c/untagged", "")),
       lists({"REPORT /c/", "</d:prop><d:href>/c/untagged</d:href></c:"}, event_on("/c/untagged", "20250111")),
-      found,
-      refuses("REPORT /c/", 501),
-      lists({"PROPFIND /c/"}, tagged("/c/same")),
-      found,
-      refuses("REPORT /c/", 401),
+      // A new tag: listed once more, and then only the window is asked for.
+      found_with("t1"), lists({members}, tagged("/c/same")),
+      // Whatever the query leaves out is still there.
+      found_with("t1"), lists({"REPORT /c/", "<c:time-range "}, ""), found_with("t1"), refuses("REPORT /c/", 501),
+      lists({members}, tagged("/c/same")), found_with("t2"), refuses(members, 401),
       lists({"PROPFIND /", "Depth: 0"}, response("/", "<calendar-home-set><href>/h/</href></calendar-home-set>")),
       holds_nothing("PROPFIND", "/h/")};
 
@@ -117,12 +120,21 @@ TEST_F(SyncPass, FetchesWhatChangedAndRemovesOnlyWhatTheListingCovers) {
   EXPECT_THAT(errors, ElementsAre("c : 1 événement(s) annoncé(s) n’ont pas pu être lus ; les autres sont à jour."));
   EXPECT_THAT(names_in(cache.calendar_resources), ElementsAre("in", "out", "same", "untagged"));
 
+  // What the listing no longer names goes, inside the window or not.
   ASSERT_THAT(sync_calendars(server), Succeeds());
   EXPECT_THAT(errors, IsEmpty());
-  EXPECT_THAT(names_in(cache.calendar_resources), ElementsAre("out", "same", "untagged"));
+  EXPECT_THAT(names_in(cache.calendar_resources), ElementsAre("same", "untagged"));
+  EXPECT_EQ(cache.calendars.at(0).listed_tag, std::nullopt);
 
   ASSERT_THAT(sync_calendars(server), Succeeds());
   EXPECT_THAT(names_in(cache.calendar_resources), ElementsAre("same"));
+  EXPECT_EQ(cache.calendars.at(0).listed_tag, "t1");
+  for (int pass = 0; pass < 2; ++pass) {
+    ASSERT_THAT(sync_calendars(server), Succeeds());
+    EXPECT_THAT(errors, IsEmpty());
+    EXPECT_THAT(names_in(cache.calendar_resources), ElementsAre("same"));
+    EXPECT_EQ(cache.calendars.at(0).listed_tag, "t1");
+  }
 
   EXPECT_THAT(sync_calendars(server), FailsWith("auth_failed"));
   EXPECT_EQ(cache.calendars.size(), 1U);
@@ -131,8 +143,31 @@ TEST_F(SyncPass, FetchesWhatChangedAndRemovesOnlyWhatTheListingCovers) {
   EXPECT_THAT(cache.calendar_resources, IsEmpty());
 }
 
+TEST_F(SyncPass, SetsAsideAnEventTooLargeToComeAloneAndTakesTheRest) {
+  const auto too_large = [](std::vector<std::string> expected) {
+    return plays({hears_request(std::move(expected)), says("HTTP/1.1 207 Multi-Status\r\nContent-Length: 33554433\r\n"),
+                  stays_silent()});
+  };
+  const std::string multiget = "REPORT /c/";
+  ScriptedServer server{
+      finds(collection("/c/", "calendar")),
+      lists({"PROPFIND /c/"}, tagged("/c/a.ics") + tagged("/c/b.ics") + tagged("/c/gros%20fichier.ics")),
+      too_large({multiget, "/c/a.ics</d:href><d:href>/c/b.ics</d:href><d:href>/c/gros%20fichier.ics</d:href></c:"}),
+      lists({multiget, "</d:prop><d:href>/c/a.ics</d:href></c:"}, event_on("/c/a.ics", "20250110")),
+      too_large({multiget, "</d:prop><d:href>/c/b.ics</d:href><d:href>/c/gros%20fichier.ics</d:href></c:"}),
+      lists({multiget, "</d:prop><d:href>/c/b.ics</d:href></c:"}, event_on("/c/b.ics", "20250111")),
+      too_large({multiget, "</d:prop><d:href>/c/gros%20fichier.ics</d:href></c:"})};
+  ASSERT_THAT(sync_calendars(server), Succeeds());
+  const std::string set_aside =
+      "L’événement « gros fichier.ics » dépasse 32 Mo ; il a été laissé de côté, les autres sont à jour.";
+  EXPECT_THAT(errors, ElementsAre("c : " + set_aside));
+  EXPECT_EQ(cache.calendars.at(0).error, set_aside);
+  EXPECT_THAT(names_in(cache.calendar_resources), ElementsAre("a.ics", "b.ics"));
+}
+
 TEST_F(SyncPass, AsksAboutWhatTheQueryLeftOutBeforeRemovingItAndOnlyThen) {
-  const Step found = finds(collection("/c/", "calendar"));
+  // A server that lists no members, but answers the query.
+  const Step found = plays({finds(collection("/c/", "calendar")), refuses("PROPFIND /c/", 501)});
   ScriptedServer server{
       found,
       lists({"REPORT /c/", "<c:time-range "}, tagged("/c/listed")),
@@ -189,7 +224,7 @@ TEST_F(SyncPass, SaysThatNothingWasFoundAtAnAddressThatNamesNothing) {
 }
 
 TEST_F(SyncPass, KeepsOneCopyOfAnEventThatTheServerSpellsOtherwise) {
-  ScriptedServer server{finds(collection("/c/", "calendar")), lists({"REPORT /c/"}, tagged("/c/a%40b")),
+  ScriptedServer server{finds(collection("/c/", "calendar")), lists({"PROPFIND /c/"}, tagged("/c/a%40b")),
                         lists({"REPORT /c/"}, event_on("/c/a%40b", "20250110"))};
   const std::string calendar = net::Url::parse("/c/", client_of(base_url(server)).base_url)->text();
   dav::put_cached_resource(cache.calendar_resources,

@@ -98,13 +98,11 @@ TEST_F(Xandikos, KeepsASeriesInTheWeeksAfterItsFirstAndAsksNoMoreOfACompleteList
   const Texts discovery{"PROPFIND /", "PROPFIND /alice%40test.invalid/", "PROPFIND " + home};
   EXPECT_THAT(server.requests(), ElementsAre(discovery[0], discovery[1], discovery[2], "REPORT " + home + "calendar/"));
 
-  // It leaves the series out of the next week, and lists the calendar's members when asked. The event is unchanged,
-  // so nothing is fetched.
+  // It leaves the series out of the next week, whose cached event stays: nothing changed since all was listed.
   const Json next = sync(second);
   EXPECT_THAT(next["errors"], IsEmpty());
   ASSERT_THAT(agenda(next, server.id), ElementsAre("Point 2025-03-10T09:00 – 2025-03-10T10:00"));
-  EXPECT_THAT(server.requests(), ElementsAre(discovery[0], discovery[1], discovery[2], "REPORT " + home + "calendar/",
-                                             "PROPFIND " + home + "calendar/"));
+  EXPECT_THAT(server.requests(), ElementsAre(discovery[0], discovery[1], discovery[2], "REPORT " + home + "calendar/"));
 
   // Deleted elsewhere, then here: it is gone, and the user's deletion is done.
   server.remote().send("DELETE", server.calendar + "point.ics");
@@ -117,6 +115,37 @@ TEST_F(Xandikos, KeepsASeriesInTheWeeksAfterItsFirstAndAsksNoMoreOfACompleteList
   sync(first);
   server.remote().send("DELETE", server.calendar + "autre.ics");
   EXPECT_THAT(agenda(sync(second), server.id), IsEmpty());
+}
+
+TEST_F(Xandikos, BringsInASeriesBegunAYearBeforeTheFirstWindowAndListsAgainOnlyAfterAChange) {
+  using namespace std::chrono;
+  // Its query names this series in no week after its first.
+  server.put("point.ics", vcalendar(vevent("DTSTART:20240304T080000Z|DURATION:PT1H|RRULE:FREQ=WEEKLY|SUMMARY:Point")));
+  const auto week = week_of(sys_days(2025y / March / 3));
+  const Json first = sync(week);
+  EXPECT_THAT(first["errors"], IsEmpty());
+  EXPECT_THAT(agenda(first, server.id), ElementsAre("Point 2025-03-03T09:00 – 2025-03-03T10:00"));
+  server.requests();
+
+  const std::string calendar = "/alice%40test.invalid/calendars/calendar/";
+  const auto asked_of_calendar = [&] {
+    Texts asked;
+    for (const std::string& request : server.requests()) {
+      if (request.ends_with(' ' + calendar)) asked.push_back(request.substr(0, request.find(' ')));
+    }
+    return asked;
+  };
+  EXPECT_THAT(agenda(sync(week), server.id), ElementsAre("Point 2025-03-03T09:00 – 2025-03-03T10:00"));
+  EXPECT_THAT(asked_of_calendar(), ElementsAre("REPORT"));
+
+  // Another event, far from the window, changes the calendar's tag: its members are listed, and the new one fetched.
+  server.put("plus-tard.ics", vcalendar(vevent("DTSTART:20251103T080000Z|SUMMARY:Plus tard", "plus-tard")));
+  EXPECT_THAT(agenda(sync(week), server.id), ElementsAre("Point 2025-03-03T09:00 – 2025-03-03T10:00"));
+  EXPECT_THAT(asked_of_calendar(), ElementsAre("PROPFIND", "REPORT"));
+  EXPECT_THAT(
+      agenda(sync(week_of(sys_days(2025y / November / 3))), server.id),
+      ElementsAre("Plus tard 2025-11-03T09:00 – 2025-11-03T10:00", "Point 2025-11-03T09:00 – 2025-11-03T10:00"));
+  EXPECT_THAT(asked_of_calendar(), ElementsAre("REPORT"));
 }
 
 /// Each server's answer to an address that names nothing.
@@ -164,7 +193,6 @@ TEST(DavServers, GiveTheSameAgendaInEveryWeekOfAYear) {
   const DavServer radicale(program, {"--only", "dav"}, "travail/");
   const DavServer xandikos(program, {"--only", "dav", "--xandikos"}, "calendars/calendar/");
   const std::array servers{&radicale, &xandikos};
-  // Each server lists every event that begins in this window, as none of them spans it.
   const auto sync = [&](const DavServer& server, const Json& window) {
     Json arguments = window;
     arguments.update({{"accountId", server.id}, {"syncCalendars", true}, {"syncContacts", false}});
@@ -173,12 +201,10 @@ TEST(DavServers, GiveTheSameAgendaInEveryWeekOfAYear) {
     return agenda(snapshot, server.id);
   };
   servers[0]->remote().send("MKCALENDAR", servers[0]->calendar);
-  // Radicale never lists an event that has an EXDATE and no RRULE: this one gets it once it is cached.
-  const std::string lunch_exclusion = "EXDATE:20250506T120000Z\r\n";
+  // Radicale's query never names the lunch, which has an EXDATE and no RRULE, nor Xandikos's a series after its first
+  // week: they come in with the calendar's members, in the first week's sync.
   for (const DavServer* server : servers) {
-    for (const auto& [name, event] : kCalendar) server->put(name, replace_all(vcalendar(event), lunch_exclusion, ""));
-    sync(*server, {{"start", "1990-01-01T00:00:00Z"}, {"end", "2026-01-01T00:00:00Z"}});
-    server->put("dejeuner.ics", vcalendar(kCalendar[3].second));
+    for (const auto& [name, event] : kCalendar) server->put(name, vcalendar(event));
   }
 
   std::size_t shown = 0;

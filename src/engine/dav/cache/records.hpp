@@ -27,6 +27,9 @@ struct DavCalendar {
   bool read_only = false;
   /// Why the last pass failed on it.
   std::optional<std::string> error{};
+  /// The calendar's change tag when a pass last listed all its members and fetched them all; none when the server
+  /// gives none or when that pass missed some. While it stands, a pass asks only for the events of its window.
+  std::optional<std::string> listed_tag{};
 
   static void fields(auto& self, auto&& field) {
     field("id", self.id);
@@ -37,6 +40,7 @@ struct DavCalendar {
     field("shared", self.shared);
     field("readOnly", self.read_only);
     field("error", self.error);
+    field("listedTag", self.listed_tag, json::Presence::OmittedWhenEmpty);
   }
 };
 

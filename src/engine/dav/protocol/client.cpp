@@ -54,7 +54,6 @@ std::string decoded_path(const net::Url& url) { return repair_utf8(percent_decod
 Result<net::HttpResponse> dav_send(DavClient& client, DavRequest request) {
   VELMOR_CHECK(same_https_origin(client.base_url, request.url));
   request.headers.push_back({"Authorization", client.authorization});
-  bool answered = false;
   auto response = client.http.send({
       .method = std::move(request.method),
       .url = std::move(request.url),
@@ -63,15 +62,12 @@ Result<net::HttpResponse> dav_send(DavClient& client, DavRequest request) {
       .connect_limit = kConnectLimit,
       .total_limit = kRequestLimit,
       .max_body_size = kMaxAnswerBytes,
-      .wants_body =
-          [&](int status) {
-            answered = true;
-            return request.answer_body == AnswerBody::Read && is_success(status);
-          },
+      .wants_body = [&](int status) { return request.answer_body == AnswerBody::Read && is_success(status); },
   });
   if (response) return *std::move(response);
   if (response.error() == net::HttpError::TooLarge) return fail(too_large());
-  return fail(response.error() == net::HttpError::Timeout && !answered ? timeout_error() : network_error());
+  // A body that stalls is as slow as a status that never comes: a smaller answer may still get through.
+  return fail(response.error() == net::HttpError::Timeout ? timeout_error() : network_error());
 }
 
 Result<> check_access(int status, const net::Url& url) {

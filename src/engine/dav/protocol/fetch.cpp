@@ -13,6 +13,8 @@ namespace velmor::dav {
 namespace {
 
 constexpr std::size_t kBatchSize = 40;
+/// A server that is slow to every request is not asked again for ever smaller halves: past this, the multiget fails.
+constexpr std::size_t kMaxTimeOuts = 8;
 
 using EntriesByPath = std::unordered_map<std::string_view, const ListingEntry*>;
 
@@ -61,27 +63,70 @@ std::optional<FetchedResource> read_resource(const DavXmlElement& response, cons
   return std::nullopt;
 }
 
+/// The batches of one multiget, each asked for in one request, and halved when its answer is too much.
+class BatchFetch {
+ public:
+  BatchFetch(DavClient& client, const net::Url& collection, std::span<const ListingEntry> entries, DavKind kind)
+      : client_(client), collection_(collection), dialect_(dialect_of(kind)) {
+    for (const ListingEntry& entry : entries) requested_[entry.path] = &entry;
+  }
+
+  /// Asks for a batch, and for the halves of any part whose answer is too much, in order.
+  Result<> fetch(std::span<const ListingEntry> batch) {
+    std::vector<std::span<const ListingEntry>> waiting{batch};
+    while (!waiting.empty()) {
+      const auto part = waiting.back();
+      waiting.pop_back();
+      auto answer = dav_request(client_, "REPORT", collection_, Depth::Members, multiget_body(part, dialect_));
+      if (answer) {
+        take(*answer);
+      } else if (!may_be_smaller(answer.error())) {
+        return fail(answer.error());
+      } else if (part.size() == 1) {
+        found_.set_aside.push_back({part.front(), answer.error()});
+      } else {
+        waiting.push_back(part.subspan(part.size() / 2));
+        waiting.push_back(part.first(part.size() / 2));
+      }
+    }
+    return {};
+  }
+
+  Multiget found() && { return std::move(found_); }
+
+ private:
+  void take(const DavXmlElement& answer) {
+    for (const DavXmlElement* response : xml_descendants(answer, "response")) {
+      const ListingEntry* entry = requested_entry(client_, *response, requested_);
+      if (entry == nullptr) continue;
+      if (auto resource = read_resource(*response, dialect_)) found_.fetched[entry->url] = *std::move(resource);
+    }
+  }
+
+  bool may_be_smaller(const EngineError& error) {
+    if (error.code == "too_large") return true;
+    return error.code == "timeout" && ++time_outs_ <= kMaxTimeOuts;
+  }
+
+  DavClient& client_;
+  const net::Url& collection_;
+  const Dialect& dialect_;
+  EntriesByPath requested_;
+  std::size_t time_outs_ = 0;
+  Multiget found_;
+};
+
 }  // namespace
 
-Result<FetchedResources> dav_multiget(DavClient& client, const net::Url& collection,
-                                      std::span<const ListingEntry> entries, DavKind kind) {
-  const Dialect& dialect = dialect_of(kind);
-  EntriesByPath requested;
-  for (const ListingEntry& entry : entries) requested[entry.path] = &entry;
-
-  FetchedResources fetched;
+Result<Multiget> dav_multiget(DavClient& client, const net::Url& collection, std::span<const ListingEntry> entries,
+                              DavKind kind) {
+  BatchFetch batches(client, collection, entries, kind);
   while (!entries.empty()) {
     const auto batch = entries.first(std::min(entries.size(), kBatchSize));
     entries = entries.subspan(batch.size());
-    VELMOR_TRY(const auto answer,
-               dav_request(client, "REPORT", collection, Depth::Members, multiget_body(batch, dialect)));
-    for (const DavXmlElement* response : xml_descendants(answer, "response")) {
-      const ListingEntry* entry = requested_entry(client, *response, requested);
-      if (entry == nullptr) continue;
-      if (auto resource = read_resource(*response, dialect)) fetched[entry->url] = *std::move(resource);
-    }
+    VELMOR_CHECK(batches.fetch(batch));
   }
-  return fetched;
+  return std::move(batches).found();
 }
 
 std::optional<FetchedResource> fetch_single_card(DavClient& client, const ListingEntry& entry) {

@@ -1,4 +1,6 @@
 #include <cstdint>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 
 #include <fmt/format.h>
@@ -11,11 +13,15 @@ namespace {
 
 constexpr std::uint64_t kMaxFailedFetches = 100;
 
-/// Fetches one by one the cards that the multiget left out, and counts those that stay unread.
-std::uint64_t fetch_missing_cards(DavClient& client, std::span<const ListingEntry> wanted, FetchedResources& fetched) {
-  std::uint64_t failed = 0;
+/// Fetches one by one the cards that the multiget left out, and counts those that stay unread. A card too large or too
+/// slow to come alone is not asked for again.
+std::uint64_t fetch_missing_cards(DavClient& client, std::span<const ListingEntry> wanted, Multiget& multiget) {
+  FetchedResources& fetched = multiget.fetched;
+  std::uint64_t failed = multiget.set_aside.size();
+  std::unordered_set<std::string_view> set_aside;
+  for (const SetAside& card : multiget.set_aside) set_aside.insert(card.entry.url);
   for (const ListingEntry& entry : wanted) {
-    if (fetched.contains(entry.url)) continue;
+    if (fetched.contains(entry.url) || set_aside.contains(entry.url)) continue;
     if (auto card = failed < kMaxFailedFetches ? fetch_single_card(client, entry) : std::nullopt) {
       fetched.emplace(entry.url, *std::move(card));
     } else {
@@ -36,7 +42,7 @@ Result<> sync_cards(SyncPass& pass, const net::Url& url, DavAddressBook& book) {
   book.member_count = listing.entries.size();
   book.ignored_members = listing.ignored_members;
   book.unreadable_members = fetch_missing_cards(pass.client, wanted, fetched);
-  mirror.store(wanted, std::move(fetched));
+  mirror.store(wanted, std::move(fetched.fetched));
   mirror.remove_unlisted(listing.entries, [](const CachedResource&) { return true; });
   if (listing.entries.empty() || !mirror.empty()) return {};
   return fail("dav_incomplete",

@@ -38,7 +38,7 @@ Result<DavXmlElement> ask_for_members(DavClient& client, const net::Url& url) {
   return dav_propfind(client, url, Depth::Members,
                       propfind_body(R"( xmlns:x="http://calendarserver.org/ns/")",
                                     "<d:displayname/><d:resourcetype/><d:current-user-privilege-set/>"
-                                    "<c:supported-calendar-component-set/><x:getctag/>"));
+                                    "<c:supported-calendar-component-set/><x:getctag/><d:sync-token/>"));
 }
 
 Hrefs collect_home_hrefs(const DavXmlElement& element, const Dialect& dialect) {
@@ -124,13 +124,20 @@ struct WalkItem {
   std::size_t depth = 0;
 };
 
+std::optional<std::string> change_tag(const DavXmlElement& response) {
+  auto tag = descendant_text(response, "sync-token");
+  if (!tag) tag = descendant_text(response, "getctag");
+  return tag ? std::optional<std::string>(*tag) : std::nullopt;
+}
+
 DiscoveredCollection describe(const DavXmlElement& response, const net::Url& url, const WalkItem& parent) {
   const std::string name = collection_name(response, url);
   return {.name = name,
           .full_name = parent.book ? fmt::format("{} › {}", parent.book->full_name, name) : name,
           .url = url,
           .parent_url = parent.book ? std::optional(parent.url) : std::nullopt,
-          .no_write_right = !has_write_right(response)};
+          .no_write_right = !has_write_right(response),
+          .change_tag = change_tag(response)};
 }
 
 /// Lists the homes, then the address books found, breadth first. No path is visited twice.

@@ -22,8 +22,12 @@ std::string SyncPass::collection_id(const net::Url& url) const {
 
 Result<std::string> SyncPass::note_failure(std::string_view collection_name, const EngineError& error) {
   if (error.code == "auth_failed") return fail(error);
-  errors.push_back(fmt::format("{} : {}", collection_name, error.message));
+  note_shortfall(collection_name, error.message);
   return error.message;
+}
+
+void SyncPass::note_shortfall(std::string_view collection_name, std::string_view message) {
+  errors.push_back(fmt::format("{} : {}", collection_name, message));
 }
 
 }  // namespace velmor::dav

@@ -30,9 +30,13 @@ struct SyncPass {
 
   /// Notes the failure of a collection and gives its message. Refused credentials end the pass instead.
   Result<std::string> note_failure(std::string_view collection_name, const EngineError& error);
+
+  /// Notes what a collection that was otherwise brought up to date left out.
+  void note_shortfall(std::string_view collection_name, std::string_view message);
 };
 
-/// Events outside the window are neither asked for nor removed.
+/// A calendar whose change tag moved, or that has none, has all its members listed; otherwise only its window is
+/// asked for, and events outside the window are neither asked for nor removed.
 Result<> sync_calendars(SyncPass pass, const Window& window, const Zone& system_zone);
 
 Result<> sync_address_books(SyncPass pass);
