@@ -38,6 +38,12 @@ Step holds_nothing(const std::string& method, const std::string& href) {
   return lists({method + ' ' + href}, response(href));
 }
 
+/// The answer of a calendar without a ctag to the question of its sync-token.
+Step gives_token(const std::string& href, std::string_view token = "") {
+  return lists({"PROPFIND " + href, "Depth: 0", "<d:sync-token/>"},
+               response(href, token.empty() ? "" : fmt::format("<sync-token>{}</sync-token>", token)));
+}
+
 class SyncPass : public testing::Test {
  protected:
   Result<> sync_calendars(const ScriptedServer& server) {
@@ -77,6 +83,8 @@ TEST_F(SyncPass, FindsTheCalendarsThroughThePrincipalAndSaysWhatItLeavesAside) {
                            "<displayname> Zèbre </displayname><comp name='VTODO'/><comp name='VEVENT'/>") +
                 collection("/b%C3%A9/", "calendar", writable) + collection("/book/", "addressbook")),
       refuses("PROPFIND /b%C3%A9/", 302),
+      refuses("PROPFIND /b%C3%A9/", 302),
+      gives_token("/z/"),
       holds_nothing("PROPFIND", "/z/"),
       holds_nothing("PROPFIND", "/a/")};
   cache.ignored = {"Agenda ancien", "Carnet gardé"};
@@ -97,22 +105,26 @@ TEST_F(SyncPass, ListsEveryEventWhileTheCalendarMayHaveChangedAndOnlyTheWindowOn
   const auto found_with = [](std::string_view tag) {
     return finds(collection("/c/", "calendar", tag.empty() ? "" : fmt::format("<getctag>{}</getctag>", tag)));
   };
+  const Step untagged = plays({found_with(""), gives_token("/c/")});
+  const Step tokened = plays({found_with(""), gives_token("/c/", "t1")});
   const std::string members = "PROPFIND /c/";
   ScriptedServer server{
       // Without a tag to tell, every pass lists every member.
-      found_with(""),
+      untagged,
       lists({members, "Depth: 1", "<d:getetag/>"},
             tagged("/c/in") + tagged("/c/out") + tagged("/c/same") + tagged("/c/untagged", "") + tagged("/c/lost")),
       lists({"REPORT /c/", "<c:calendar-multiget"}, event_on("/c/in", "20250110") + event_on("/c/out", "20250310") +
                                                         event_on("/c/same", "20250110") +
                                                         event_on("/c/untagged", "20250110")),
-      found_with(""), lists({members}, tagged("/c/same") + tagged("/c/untagged", "")),
+      untagged, lists({members}, tagged("/c/same") + tagged("/c/untagged", "")),
       lists({"REPORT /c/", "</d:prop><d:href>/c/untagged</d:href></c:"}, event_on("/c/untagged", "20250111")),
-      // A new tag: listed once more, and then only the window is asked for.
-      found_with("t1"), lists({members}, tagged("/c/same")),
+      // A new sync-token: listed once more, and then only the window is asked for.
+      tokened, lists({members}, tagged("/c/same")),
       // Whatever the query leaves out is still there.
-      found_with("t1"), lists({"REPORT /c/", "<c:time-range "}, ""), found_with("t1"), refuses("REPORT /c/", 501),
-      lists({members}, tagged("/c/same")), found_with("t2"), refuses(members, 401),
+      tokened, lists({"REPORT /c/", "<c:time-range "}, ""), tokened, refuses("REPORT /c/", 501),
+      lists({members}, tagged("/c/same")),
+      // A ctag, which no pass has seen complete.
+      found_with("c1"), refuses(members, 401),
       lists({"PROPFIND /", "Depth: 0"}, response("/", "<calendar-home-set><href>/h/</href></calendar-home-set>")),
       holds_nothing("PROPFIND", "/h/")};
 
@@ -151,6 +163,7 @@ TEST_F(SyncPass, SetsAsideAnEventTooLargeToComeAloneAndTakesTheRest) {
   const std::string multiget = "REPORT /c/";
   ScriptedServer server{
       finds(collection("/c/", "calendar")),
+      gives_token("/c/"),
       lists({"PROPFIND /c/"}, tagged("/c/a.ics") + tagged("/c/b.ics") + tagged("/c/gros%20fichier.ics")),
       too_large({multiget, "/c/a.ics</d:href><d:href>/c/b.ics</d:href><d:href>/c/gros%20fichier.ics</d:href></c:"}),
       lists({multiget, "</d:prop><d:href>/c/a.ics</d:href></c:"}, event_on("/c/a.ics", "20250110")),
@@ -167,7 +180,7 @@ TEST_F(SyncPass, SetsAsideAnEventTooLargeToComeAloneAndTakesTheRest) {
 
 TEST_F(SyncPass, AsksAboutWhatTheQueryLeftOutBeforeRemovingItAndOnlyThen) {
   // A server that lists no members, but answers the query.
-  const Step found = plays({finds(collection("/c/", "calendar")), refuses("PROPFIND /c/", 501)});
+  const Step found = plays({finds(collection("/c/", "calendar")), gives_token("/c/"), refuses("PROPFIND /c/", 501)});
   ScriptedServer server{
       found,
       lists({"REPORT /c/", "<c:time-range "}, tagged("/c/listed")),
@@ -224,7 +237,8 @@ TEST_F(SyncPass, SaysThatNothingWasFoundAtAnAddressThatNamesNothing) {
 }
 
 TEST_F(SyncPass, KeepsOneCopyOfAnEventThatTheServerSpellsOtherwise) {
-  ScriptedServer server{finds(collection("/c/", "calendar")), lists({"PROPFIND /c/"}, tagged("/c/a%40b")),
+  ScriptedServer server{finds(collection("/c/", "calendar")), gives_token("/c/"),
+                        lists({"PROPFIND /c/"}, tagged("/c/a%40b")),
                         lists({"REPORT /c/"}, event_on("/c/a%40b", "20250110"))};
   const std::string calendar = net::Url::parse("/c/", client_of(base_url(server)).base_url)->text();
   dav::put_cached_resource(cache.calendar_resources,

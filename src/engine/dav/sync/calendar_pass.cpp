@@ -66,6 +66,18 @@ Result<> add_those_still_there(SyncPass& pass, const net::Url& url, const std::u
   return {};
 }
 
+/// The calendar's ctag, else its sync-token (RFC 6578), which changes as often; none when it has neither. Asking for
+/// a sync-token costs some servers as much as a listing, so it is asked for only where there is no ctag.
+std::optional<std::string> change_tag_of(DavClient& client, const DiscoveredCollection& calendar) {
+  if (calendar.change_tag) return calendar.change_tag;
+  const auto answer = dav_propfind(
+      client, calendar.url, Depth::Self,
+      fmt::format(R"({}<d:propfind xmlns:d="DAV:"><d:prop><d:sync-token/></d:prop></d:propfind>)", kXmlDeclaration));
+  // A server that cannot say has its calendar listed in full, which is where any real failure will show.
+  const auto token = answer ? descendant_text(*answer, "sync-token") : std::nullopt;
+  return token ? std::optional<std::string>(*token) : std::nullopt;
+}
+
 /// The name under which the server keeps an event that could not be read.
 std::string event_name(const ListingEntry& entry) {
   std::string_view path = entry.path;
@@ -134,9 +146,9 @@ Result<> sync_calendars(SyncPass pass, const Window& window, const Zone& system_
                          .color = std::string(kColors[calendars.size() % kColors.size()]),
                          .shared = collection.shared,
                          .read_only = collection.no_write_right};
+    const auto tag = change_tag_of(pass.client, collection);
     const auto before = known.find(calendar.url);
-    const bool unchanged =
-        collection.change_tag && before != known.end() && before->second->listed_tag == collection.change_tag;
+    const bool unchanged = tag && before != known.end() && before->second->listed_tag == tag;
     const auto synced = sync_events(pass, collection.url, calendar, window, !unchanged, system_zone);
     if (!synced) {
       VELMOR_TRY(calendar.error, pass.note_failure(calendar.name, synced.error()));
@@ -145,7 +157,7 @@ Result<> sync_calendars(SyncPass pass, const Window& window, const Zone& system_
         pass.note_shortfall(calendar.name, shortfall);
         if (!calendar.error) calendar.error = shortfall;
       }
-      if (synced->is_whole || (unchanged && synced->shortfalls.empty())) calendar.listed_tag = collection.change_tag;
+      if (synced->is_whole || (unchanged && synced->shortfalls.empty())) calendar.listed_tag = tag;
     }
     calendars.push_back(std::move(calendar));
   }

@@ -38,7 +38,7 @@ Result<DavXmlElement> ask_for_members(DavClient& client, const net::Url& url) {
   return dav_propfind(client, url, Depth::Members,
                       propfind_body(R"( xmlns:x="http://calendarserver.org/ns/")",
                                     "<d:displayname/><d:resourcetype/><d:current-user-privilege-set/>"
-                                    "<c:supported-calendar-component-set/><x:getctag/><d:sync-token/>"));
+                                    "<c:supported-calendar-component-set/><x:getctag/>"));
 }
 
 Hrefs collect_home_hrefs(const DavXmlElement& element, const Dialect& dialect) {
@@ -125,8 +125,7 @@ struct WalkItem {
 };
 
 std::optional<std::string> change_tag(const DavXmlElement& response) {
-  auto tag = descendant_text(response, "sync-token");
-  if (!tag) tag = descendant_text(response, "getctag");
+  const auto tag = descendant_text(response, "getctag");
   return tag ? std::optional<std::string>(*tag) : std::nullopt;
 }
 

@@ -18,7 +18,7 @@ struct DiscoveredCollection {
   bool no_write_right = true;
   /// A share mounted among the user's calendars.
   bool shared = false;
-  /// Its sync-token (RFC 6578), else its ctag: either changes whenever a member does. None when the server gives none.
+  /// Its ctag, which changes whenever a member does. None when the server gives none.
   std::optional<std::string> change_tag{};
 };
 
