@@ -52,11 +52,13 @@ async function eventsIn(core: Core, command: string, args: object, expected: num
 const sync = (core: Core, window: object, expected: number) =>
   eventsIn(core, "dav_sync", { ...window, syncCalendars: true, syncContacts: false }, expected);
 
-async function recordSync(world: World): Promise<Replay> {
+/** The requests of a core's pass after `before` others. */
+async function recordSync(world: World, before: number): Promise<Replay> {
   const replay = new Replay(world.servers, "DAV_PORT");
   await replay.record(async (port, begin) => {
     const caldav = { enabled: true, baseUrl: `https://localhost:${port}/` };
     const core = await Core.start(world, { ...world.servers.account(), caldav });
+    for (let pass = 0; pass < before; pass++) await sync(core, MONTH, EVENTS);
     begin();
     await sync(core, MONTH, EVENTS);
     await core.stop();
@@ -71,17 +73,38 @@ export const calendarSync = () =>
       const start = `202503${twoDigits(1 + (number % 28))}T${twoDigits(8 + (number % 10))}0000Z`;
       await storeEvent(world, number, [`DTSTART:${start}`]);
     }
-    const replay = await recordSync(world);
+    const [first, second] = [await recordSync(world, 0), await recordSync(world, 1)];
+    const reference = "the same requests, answers discarded";
 
-    const { discarded, ours } = await medians(7, {
-      discarded: () => millisecondsOf(() => replay.playHttp()),
+    const firstTimes = await medians(7, {
+      discarded: () => millisecondsOf(() => first.playHttp()),
       ours: async () => {
         const core = await Core.start(world);
         return sync(core, MONTH, EVENTS).finally(() => core.stop());
       },
     });
-    const reference = { name: "the same requests, answers discarded", measured: discarded };
-    return [{ work: "first `dav_sync` of 2,000 events", unit: "ms", measured: ours, reference, limit: 1.3 }];
+    const synced = await Core.start(world);
+    await sync(synced, MONTH, EVENTS);
+    const secondTimes = await medians(7, {
+      discarded: () => millisecondsOf(() => second.playHttp()),
+      ours: () => sync(synced, MONTH, EVENTS),
+    }).finally(() => synced.stop());
+    return [
+      {
+        work: "first `dav_sync` of 2,000 events",
+        unit: "ms",
+        measured: firstTimes.ours,
+        reference: { name: reference, measured: firstTimes.discarded },
+        limit: 1.3,
+      },
+      {
+        work: "second `dav_sync` of 2,000 events, none changed",
+        unit: "ms",
+        measured: secondTimes.ours,
+        reference: { name: reference, measured: secondTimes.discarded },
+        limit: 2,
+      },
+    ];
   });
 
 /** A core that has cached series begun in February of that year, and the trial that asks it for the week. */
