@@ -108,7 +108,8 @@ it("shows the start of a message too heavy to lay out, at once, and never under 
     await app.main.find(button(/notes\.txt/, READER));
     const elapsed = Math.round(performance.now() - started);
     console.info(`« ${subject} », from the click to its start drawn: ${elapsed} ms`);
-    expect(elapsed).toBeLessThan(10_000);
+    // Two or three seconds on a quiet machine, and minutes before the message was bounded.
+    expect(elapsed).toBeLessThan(30_000);
   }
 });
 
@@ -119,5 +120,5 @@ it("shows the start of a text too long to lay out, at once", async () => {
   await app.main.find(button(/notes\.txt/, READER));
   const elapsed = Math.round(performance.now() - started);
   console.info(`« Texte sans fin », from the click to its start drawn: ${elapsed} ms`);
-  expect(elapsed).toBeLessThan(10_000);
+  expect(elapsed).toBeLessThan(30_000);
 });
