@@ -24,6 +24,20 @@ function folderTree(page: { evaluate<T>(script: string): Promise<T> }, list: str
     });`);
 }
 
+/** The tree below the inbox, as the folder column draws it and the move dialog offers it. */
+const TREE_BUT_INBOX = [
+  "0 Archives",
+  "1 2023",
+  "0 Annonces",
+  "0 Vieux",
+  "0 (user)",
+  "1 (bob)",
+  "2 Archives",
+  "2 Partage",
+  "0 (Dossiers partagés)",
+  "1 Spam",
+];
+
 describe("a server that keeps the user's folders under INBOX beside shared ones", () => {
   const app = appForSuite({ layout: "shared", prepare: shareFolders });
 
@@ -31,20 +45,7 @@ describe("a server that keeps the user's folders under INBOX beside shared ones"
     await app.main.find(folder("Vieux"));
     await app.main.find(folder("Partage"));
     const column = 'section[aria-label="Alice Martin"] > :is(button:not(:first-child), div)';
-    expect(await folderTree(app.main, column)).toEqual([
-      "0 Réception",
-      "0 Archives",
-      "1 2023",
-      "0 Annonces",
-      "0 Vieux",
-      "0 (user)",
-      "1 (bob)",
-      "2 Archives",
-      "2 Partage",
-      "0 (Dossiers partagés)",
-      "1 Spam",
-      "0 Nouveau dossier",
-    ]);
+    expect(await folderTree(app.main, column)).toEqual(["0 Réception", ...TREE_BUT_INBOX, "0 Nouveau dossier"]);
   });
 
   it("offers the public Spam under its heading, never as one of the user's own folders", async () => {
@@ -52,18 +53,7 @@ describe("a server that keeps the user's folders under INBOX beside shared ones"
     await app.main.click(button("Déplacer vers…"));
     await app.main.find(text("Déplacer le message vers…"));
     const dialog = '[role=dialog] [class*="folders"] > *';
-    expect(await folderTree(app.main, dialog)).toEqual([
-      "0 Archives",
-      "1 2023",
-      "0 Annonces",
-      "0 Vieux",
-      "0 (user)",
-      "1 (bob)",
-      "2 Archives",
-      "2 Partage",
-      "0 (Dossiers partagés)",
-      "1 Spam",
-    ]);
+    expect(await folderTree(app.main, dialog)).toEqual(TREE_BUT_INBOX);
     await app.main.press("spam");
     await app.main.find(text("Dossiers partagés", DIALOG));
     expect(await folderTree(app.main, dialog)).toEqual(["0 (Dossiers partagés)", "1 Spam"]);
