@@ -28,6 +28,16 @@ function MessageText({ text }: { text: string }) {
 }
 
 /**
+ * Asks for the frame's window, which gives the frame one in this page's scripts: the engine makes a full collection
+ * soon after such a window is destroyed with its frame. Without it, the engine may make none for thousands of messages:
+ * the list's rows and the last messages' details outlive its quick collections, and the engine's memory that their
+ * garbage holds stays with it. The sandbox still runs nothing, and the frame's origin keeps its window closed.
+ */
+function giveScriptWindow(frame: HTMLIFrameElement | null): void {
+  void frame?.contentWindow;
+}
+
+/**
  * Each document has a frame of its own, made with it and removed as soon as another message is chosen: no message's
  * body ever stands under another's header, two equal messages share no scroll position or selection, and the page's
  * history stays as it was, since a frame's first document replaces its empty one. A frame that is given a second
@@ -57,6 +67,7 @@ export const MessageBody = memo(function MessageBody({ detail }: { detail: Messa
       sandbox=""
       referrerPolicy="no-referrer"
       srcDoc={document}
+      ref={giveScriptWindow}
     />
   );
 });
