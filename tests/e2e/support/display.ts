@@ -1,4 +1,5 @@
 import { Background, run } from "./processes";
+import { homeEnvironment } from "./profile";
 import { waitFor } from "./waiting";
 
 /** A virtual screen with a window manager, and what a user can do to windows from outside their pages. */
@@ -10,7 +11,7 @@ export class Display {
 
   /** `serverOptions` are further options of Xvfb. */
   static async start(home: string, serverOptions: string[] = []): Promise<Display> {
-    const base = { PATH: process.env.PATH ?? "", HOME: home, LANG: "C.UTF-8" };
+    const base = { PATH: process.env.PATH ?? "", ...homeEnvironment(home), LANG: "C.UTF-8" };
     const command = "Xvfb -displayfd 1 -screen 0 1920x1200x24 -nolisten tcp -noreset".split(" ");
     const server = new Background([...command, ...serverOptions], base);
     const env = { ...base, DISPLAY: `:${await server.firstLine()}` };

@@ -5,6 +5,20 @@ import { waitFor } from "./waiting";
 
 export const IDENTIFIER = "fr.velmor.desktop";
 
+/**
+ * A home whose every folder is under `home`. The XDG folders are named too: some libraries find the user's cache from
+ * the password database rather than HOME, as the web engine's drawing does for its shader cache.
+ */
+export function homeEnvironment(home: string): Record<string, string> {
+  return {
+    HOME: home,
+    XDG_CACHE_HOME: join(home, ".cache"),
+    XDG_CONFIG_HOME: join(home, ".config"),
+    XDG_DATA_HOME: join(home, ".local/share"),
+    XDG_STATE_HOME: join(home, ".local/state"),
+  };
+}
+
 /** A throw-away user: a home folder, a session bus, and an unlocked keyring. */
 export class Profile {
   readonly env: Environment;
@@ -18,7 +32,7 @@ export class Profile {
     this.downloadsFolder = join(home, "Downloads");
     this.env = {
       PATH: process.env.PATH,
-      HOME: home,
+      ...homeEnvironment(home),
       LANG: "C.UTF-8",
       XDG_RUNTIME_DIR: join(home, "run"),
       DBUS_SESSION_BUS_ADDRESS: `unix:path=${join(home, "run/bus")}`,
