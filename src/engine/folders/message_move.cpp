@@ -6,10 +6,12 @@
 
 #include <fmt/format.h>
 
+#include "base/text.hpp"
 #include "engine/errors.hpp"
 #include "engine/folders/folder_list.hpp"
 #include "engine/folders/role_folders.hpp"
 #include "engine/imap/message_flags.hpp"
+#include "engine/imap/response.hpp"
 #include "engine/imap/selection.hpp"
 
 namespace velmor {
@@ -17,6 +19,8 @@ namespace {
 
 /// In the order of `MoveTarget::Kind`.
 constexpr auto kTargetKeys = json::names("path", "role");
+
+constexpr std::size_t kMaxServerText = 200;
 
 /// A missing archive or trash is created: moves run only for accounts that may be changed.
 Result<MailFolder> find_by_role(ImapSession& session, FolderList& folders, std::string_view name) {
@@ -67,9 +71,27 @@ Result<UidList> undeleted_among(const ImapStep& step, UidSpan uids) {
   return undeleted;
 }
 
-ImapResult<> copy_and_expunge(const ImapStep& step, MoveMeans means, UidSpan uids, MoveOutcome& outcome) {
+/// A refused MOVE or COPY leaves every message where it was (RFC 6851, RFC 3501): the user is told which folder would
+/// not take them, in the server's words, and whether anything moved at all.
+EngineError refused_transfer(const ImapError& error, std::size_t count, const MoveOutcome& outcome) {
+  const auto* refusal = std::get_if<ImapRefusal>(&error);
+  if (refusal == nullptr) return map_imap_error(error);
+  const std::string said = sanitize_server_text(imap::human_text(refusal->text), kMaxServerText);
+  const auto words = trim(said);
+  auto message =
+      fmt::format("Le serveur a refusé de déplacer {} vers « {} »{}.", count == 1 ? "le message" : "les messages",
+                  outcome.target_label, words.empty() ? "" : fmt::format(" ({})", words));
+  if (outcome.moved.empty()) message += " Aucun message n’a été déplacé.";
+  return {"server_refused", std::move(message)};
+}
+
+Result<> run_transfer(const ImapStep& step, std::string_view command, UidSpan uids, const MoveOutcome& outcome) {
+  return map_error(step.run(fmt::format("{} {}", command, uid_set_text(uids)), {outcome.target_path}),
+                   [&](const ImapError& error) { return refused_transfer(error, uids.size(), outcome); });
+}
+
+ImapResult<> store_and_expunge(const ImapStep& step, MoveMeans means, UidSpan uids, MoveOutcome& outcome) {
   const auto set = uid_set_text(uids);
-  VELMOR_CHECK(step.run("UID COPY " + set, {outcome.target_path}));
   VELMOR_CHECK(step.uid_store(uids, kDeletedFlag, true));
   if (means.uidplus) return step.run("UID EXPUNGE " + set);
 
@@ -81,11 +103,13 @@ ImapResult<> copy_and_expunge(const ImapStep& step, MoveMeans means, UidSpan uid
 }
 
 Result<> transfer(const ImapStep& step, MoveMeans means, UidSpan uids, MoveOutcome& outcome) {
-  if (means.move)
-    return map_error(step.run("UID MOVE " + uid_set_text(uids), {outcome.target_path}), map_server_refusal);
-  if (means.deleted_flag) return map_error(copy_and_expunge(step, means, uids, outcome), map_server_refusal);
-  return fail("folder_read_only",
-              "Le serveur ne permet pas de retirer des messages de ce dossier : rien n’a été déplacé.");
+  if (means.move) return run_transfer(step, "UID MOVE", uids, outcome);
+  if (!means.deleted_flag) {
+    return fail("folder_read_only",
+                "Le serveur ne permet pas de retirer des messages de ce dossier : rien n’a été déplacé.");
+  }
+  VELMOR_CHECK(run_transfer(step, "UID COPY", uids, outcome));
+  return map_error(store_and_expunge(step, means, uids, outcome), map_server_refusal);
 }
 
 /// After a failure, only `missing` may hold UIDs of the batch.

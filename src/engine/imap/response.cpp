@@ -166,11 +166,33 @@ std::optional<Response> read_response(Tokens& tokens) {
   return read_status(tag, *status, tokens);
 }
 
+/// Dovecot and Cyrus end an answer with the time that the command took, "(0.001 + 0.000 secs)." or "(0.001 secs 30
+/// calls)", which tells the user nothing.
+std::string_view without_timing(std::string_view text) {
+  std::string_view rest = text;
+  if (rest.ends_with('.')) rest.remove_suffix(1);
+  const auto open = rest.ends_with(')') ? rest.rfind('(') : std::string_view::npos;
+  if (open == std::string_view::npos) return text;
+  const auto inside = rest.substr(open + 1, rest.size() - open - 2);
+  // Both begin with seconds written with a decimal point, and name them.
+  const auto seconds = inside.substr(0, inside.find(' '));
+  const auto is_decimal = [](char c) { return is_ascii_digit(c) || c == '.'; };
+  const auto is_timing_character = [](char c) {
+    return is_ascii_digit(c) || (c >= 'a' && c <= 'z') || c == '.' || c == '+' || c == ' ';
+  };
+  if (seconds.empty() || !is_ascii_digit(seconds.front()) || !seconds.contains('.') ||
+      !std::ranges::all_of(seconds, is_decimal) || !inside.contains(" sec") ||
+      !std::ranges::all_of(inside, is_timing_character)) {
+    return text;
+  }
+  return trim(rest.substr(0, open));
+}
+
 }  // namespace
 
 std::string_view human_text(std::string_view text) {
   const auto end = text.starts_with('[') ? text.find(']') : std::string_view::npos;
-  return trim(end == std::string_view::npos ? text : text.substr(end + 1));
+  return without_timing(trim(end == std::string_view::npos ? text : text.substr(end + 1)));
 }
 
 bool FetchResponse::has_flag(std::string_view flag) const { return std::ranges::find(flags, flag) != flags.end(); }

@@ -64,6 +64,19 @@ TEST_F(SharedLayout, ShowsTheUsersOwnTreeFirstAndGivesRolesOnlyToItsFolders) {
   EXPECT_THAT(call("folder_delete", {{"path", ""}, {"confirmedMessages", 0}}), FailsWith("folder_missing"));
 }
 
+TEST_F(SharedLayout, SaysThatAShareWhichTheUserMayOnlyReadTookNoMessage) {
+  ImapClient bob(servers, Servers::kOtherUser);
+  bob.command("CREATE INBOX.Annonces");
+  bob.command(fmt::format("SETACL INBOX.Annonces {} lr", Servers::kUser));
+  alice.append("INBOX", {mail("m")});
+  EXPECT_THAT(call("mail_move", {{"folder", "INBOX"}, {"uids", {1}}, {"target", {{"path", "user.bob.Annonces"}}}}),
+              FailsWith("server_refused",
+                        "Le serveur a refusé de déplacer le message vers « Annonces » (Permission "
+                        "denied). Aucun message n’a été déplacé."));
+  EXPECT_THAT(alice.search("INBOX"), SizeIs(1));
+  EXPECT_THAT(bob.search("INBOX.Annonces"), IsEmpty());
+}
+
 TEST_F(SharedLayout, FilesJunkAndArchivesOnlyInTheUsersOwnFoldersAndMakesThemWhenMissing) {
   alice.append("INBOX", {"Subject: 1\r\n\r\nA\r\n", "Subject: 2\r\n\r\nB\r\n"});
   call("account_set_read_only", {{"readOnly", true}}).value();

@@ -98,14 +98,22 @@ TEST(ResponseParser, ReadsResponsesHoweverTheyAreCut) {
   for (const std::size_t piece : {1U, 2U, 7U, 10000U}) EXPECT_EQ(parse(input, piece), expected) << piece;
 }
 
-TEST(ResponseParser, GivesTheWordsOfAStatusWithoutItsCode) {
+TEST(ResponseParser, GivesTheWordsOfAStatusWithoutItsCodeOrTheServersTiming) {
   for (const auto& [text, words] : std::vector<std::pair<std::string_view, std::string_view>>{
            {"[ALERT] You exceeded your mail quota.", "You exceeded your mail quota."},
            {"[TOOBIG] Message size exceeds fixed limit", "Message size exceeds fixed limit"},
            {"[BADCHARSET (UTF-8)] No", "No"},
            {"[TRYCREATE]", ""},
            {" Mailbox [full] ", "Mailbox [full]"},
-           {"[unclosed code", "[unclosed code"}}) {
+           {"[unclosed code", "[unclosed code"},
+           {"[NOPERM] Permission denied (0.001 + 0.000 secs).", "Permission denied"},
+           {"Mailbox is full (0.002 + 0.000 + 0.001 secs).", "Mailbox is full"},
+           {"Over quota (0.001 secs 30 calls)", "Over quota"},
+           {"(0.001 secs)", ""},
+           {"Wait (2 seconds, then retry)", "Wait (2 seconds, then retry)"},
+           {"Folder (2024 secs archive) is busy", "Folder (2024 secs archive) is busy"},
+           {"Not now (see 2 secs)", "Not now (see 2 secs)"},
+           {"Try again (2 secs left)", "Try again (2 secs left)"}}) {
     EXPECT_EQ(human_text(text), words);
   }
 }

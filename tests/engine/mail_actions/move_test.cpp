@@ -117,7 +117,7 @@ TEST(ScriptedMove, ReportsEachMessageWhenRefusedHalfWay) {
   EXPECT_EQ(outcome["moved"], uid_range(1, 199));
   EXPECT_EQ(outcome["missing"], Json{201});
   EXPECT_EQ(outcome["failed"], failed);
-  EXPECT_EQ(outcome["error"], "Le serveur a refusé l’opération. (serveur : full)");
+  EXPECT_EQ(outcome["error"], "Le serveur a refusé de déplacer les messages vers « Corbeille » (full).");
 }
 
 TEST(ScriptedMove, DeletesOnlyWhatItHasCopied) {
@@ -126,8 +126,10 @@ TEST(ScriptedMove, DeletesOnlyWhatItHasCopied) {
                   {1}, {opens("UIDPLUS"), finds({1}, {1}), answers(copy),
                         answers(R"(UID STORE 1 +FLAGS.SILENT (\Deleted))"), answers("UID EXPUNGE 1"), finds({1}, {})}),
               Succeeds());
-  EXPECT_THAT(scripted_move({1}, {opens("UIDPLUS"), finds({1}, {1}), refuses(copy, "full")}),
-              FailsWith("server_refused"));
+  EXPECT_THAT(scripted_move({1}, {opens("UIDPLUS"), finds({1}, {1}), refuses(copy, "[OVERQUOTA] full (0.001 secs)")}),
+              FailsWith("server_refused",
+                        "Le serveur a refusé de déplacer le message vers « Corbeille » (full). Aucun message n’a été "
+                        "déplacé."));
   EXPECT_THAT(scripted_move({1}, {opens("UIDPLUS", {"* OK [PERMANENTFLAGS (\\Seen)]"}), finds({1}, {1})}),
               FailsWith("folder_read_only", testing::HasSubstr("rien n’a été déplacé")));
   EXPECT_THAT(scripted_move({1}, {opens("MOVE", {"* OK [READ-ONLY]"})}), FailsWith("folder_read_only"));
