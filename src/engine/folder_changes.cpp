@@ -21,7 +21,7 @@ Result<FolderList> list_changeable_folders(Engine& engine, std::string_view acco
 }
 
 Result<MailFolder> find_user_folder(const FolderList& folders, std::string_view path) {
-  VELMOR_TRY(auto folder, find_folder(folders, path));
+  VELMOR_TRY(auto folder, find_folder(folders, path, MailboxUse::Changed));
   if (is_system_folder(folder))
     return fail("folder_protected", "Ce dossier système ne peut être ni renommé ni supprimé.");
   return folder;
@@ -31,7 +31,7 @@ Result<std::string> new_folder_path(const FolderList& folders, const std::option
                                     std::string_view entered_name) {
   VELMOR_TRY(const auto name, validate_folder_name(entered_name, folder_delimiter(folders)));
   if (!parent_path) return child_folder_path(folders, nullptr, name);
-  VELMOR_TRY(const auto parent, find_folder(folders, *parent_path));
+  VELMOR_TRY(const auto parent, find_folder(folders, *parent_path, MailboxUse::Parent));
   return child_folder_path(folders, &parent, name);
 }
 
@@ -110,7 +110,7 @@ Result<FolderChangeResult> delete_folder(Engine& engine, const std::string& acco
 
 Result<FolderDetails> describe_folder(Engine& engine, const std::string& account_id, const std::string& path) {
   VELMOR_TRY(const auto folders, list_changeable_folders(engine, account_id));
-  VELMOR_TRY(const auto folder, find_folder(folders, path));
+  VELMOR_TRY(const auto folder, find_folder(folders, path, MailboxUse::Changed));
   FolderDetails details;
   details.path = folder.path;
   details.label = folder.label;

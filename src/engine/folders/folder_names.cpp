@@ -1,6 +1,7 @@
 #include "engine/folders/folder_names.hpp"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <vector>
 
@@ -104,11 +105,28 @@ EngineError folder_exists() { return {"folder_exists", "Un dossier porte déjà 
 
 EngineError folder_missing() { return {"folder_missing", "Ce dossier n’existe plus sur le serveur."}; }
 
-Result<MailFolder> find_folder(const FolderList& folders, std::string_view path) {
-  // The heading of a namespace without a prefix is no mailbox: nothing may be made in it, renamed or deleted.
-  if (path.empty()) return fail(folder_missing());
+Result<> ensure_mailbox(const MailFolder& folder, MailboxUse use) {
+  if (!folder.unlisted) return {};
+  // In the order of `MailboxUse`.
+  constexpr auto kRefusals = std::to_array<std::string_view>({
+      "on ne peut pas y créer de dossier.",
+      "il ne peut être ni renommé ni supprimé.",
+      "aucun message ne peut y être déplacé.",
+      "une règle ne peut pas y classer de messages.",
+  });
+  return fail(invalid_configuration(fmt::format("« {} » regroupe des dossiers sans en être un sur le serveur : {}",
+                                                folder.label, kRefusals.at(static_cast<std::size_t>(use)))));
+}
+
+Result<> ensure_mailbox(const FolderList& folders, std::string_view path, MailboxUse use) {
+  const auto folder = std::ranges::find(folders, path, &MailFolder::path);
+  return folder == folders.end() ? Result<>{} : ensure_mailbox(*folder, use);
+}
+
+Result<MailFolder> find_folder(const FolderList& folders, std::string_view path, MailboxUse use) {
   const auto folder = std::ranges::find(folders, path, &MailFolder::path);
   if (folder == folders.end()) return fail(folder_missing());
+  VELMOR_CHECK(ensure_mailbox(*folder, use));
   return *folder;
 }
 

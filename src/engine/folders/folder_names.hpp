@@ -33,8 +33,16 @@ std::string renamed_folder_path(const MailFolder& folder, std::string_view name)
 EngineError folder_exists();
 EngineError folder_missing();
 
-/// Fails with `folder_missing`.
-Result<MailFolder> find_folder(const FolderList& folders, std::string_view path);
+/// What a row of the list may be asked to be, which a row without a mailbox behind it (`MailFolder::unlisted`) is not.
+enum class MailboxUse { Parent, Changed, Destination, RuleFolder };
+
+/// Fails with `invalid_configuration`, naming the row, when no mailbox stands behind it.
+Result<> ensure_mailbox(const MailFolder& folder, MailboxUse use);
+/// The same for the row of that path, if there is one.
+Result<> ensure_mailbox(const FolderList& folders, std::string_view path, MailboxUse use);
+
+/// The mailbox of that path, for that use. Fails with `folder_missing` when there is none, and as `ensure_mailbox`.
+Result<MailFolder> find_folder(const FolderList& folders, std::string_view path, MailboxUse use);
 bool is_system_folder(const MailFolder& folder);
 /// At any depth, in the list's order.
 FolderList subfolders_of(const FolderList& folders, const MailFolder& folder);

@@ -182,7 +182,8 @@ std::vector<TreeEntry> with_missing_levels(FolderList folders) {
                          .delimiter = entries[index].folder.delimiter,
                          .role = std::nullopt,
                          .selectable = false,
-                         .depth = depth};
+                         .depth = depth,
+                         .unlisted = true};
       const auto& levels = entries[index].levels;
       entries.push_back({std::move(missing),
                          {levels.begin(), levels.begin() + static_cast<std::ptrdiff_t>(depth) + 1},

@@ -29,6 +29,10 @@ struct MailFolder {
   /// The level at which the folder is shown: the personal namespace's prefix is no level of its own, so INBOX.Sent is
   /// at the top beside INBOX, while that of any other namespace is.
   std::size_t depth = 0;
+  /// A row that the server did not list, and that no mailbox stands behind: a level drawn in place of one that the
+  /// server leaves out, or the heading over a namespace without a prefix. It only gathers folders, and is never a
+  /// parent, a destination or a rule's folder. Written only when true, so that a folder reads as the server gave it.
+  bool unlisted = false;
 
   bool operator==(const MailFolder&) const = default;
 
@@ -39,6 +43,7 @@ struct MailFolder {
     field("role", self.role);
     field("selectable", self.selectable);
     field("depth", self.depth);
+    field("unlisted", self.unlisted, json::Presence::OmittedWhenEmpty);
   }
 };
 
@@ -61,8 +66,8 @@ struct ListedMailbox {
 /// personal namespace's prefix, since a shared Spam or another user's Archives must never receive the user's mail.
 /// Each folder comes right after its parent, the folders with a role first among their siblings; other users' and
 /// shared folders follow the user's own. A level that the server does not list, such as "Shared Folders" or "user.bob",
-/// is shown as a folder that cannot hold messages, named by its segment, and a namespace without a prefix under a
-/// heading of that kind with an empty path, so that no public or other user's folder stands among the user's own.
+/// is shown as an `unlisted` row named by its segment, and a namespace without a prefix under an `unlisted` heading
+/// with an empty path, so that no public or other user's folder stands among the user's own.
 FolderList build_folder_list(const std::vector<ListedMailbox>& mailboxes, const Namespaces& namespaces = {});
 
 /// The French name of a role; none for `All` and `Flagged`.

@@ -9,6 +9,7 @@
 #include "base/text.hpp"
 #include "engine/errors.hpp"
 #include "engine/folders/folder_list.hpp"
+#include "engine/folders/folder_names.hpp"
 #include "engine/folders/role_folders.hpp"
 #include "engine/imap/message_flags.hpp"
 #include "engine/imap/response.hpp"
@@ -37,6 +38,7 @@ Result<MailFolder> find_by_role(ImapSession& session, FolderList& folders, std::
 Result<MailFolder> find_destination(ImapSession& session, FolderList& folders, const MoveTarget& target) {
   if (target.kind == MoveTarget::Kind::Role) return find_by_role(session, folders, target.text);
   if (const auto* folder = find_selectable(folders, target.text)) return *folder;
+  VELMOR_CHECK(ensure_mailbox(folders, target.text, MailboxUse::Destination));
   return fail(not_found("Dossier de destination"));
 }
 

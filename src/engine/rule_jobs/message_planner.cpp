@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/folders/folder_names.hpp"
 #include "engine/folders/role_folders.hpp"
 #include "engine/folders/utf7.hpp"
 #include "engine/rules/history.hpp"
@@ -42,13 +43,16 @@ const MailFolder* find_destination(const FolderList& folders, const RuleAction& 
   return role ? find_selectable(folders, *role) : find_selectable(folders, action.argument);
 }
 
-std::string missing_destination(const RuleAction& action) {
+std::string missing_destination(const FolderList& folders, const RuleAction& action) {
   switch (action.type) {
     case ActionType::Archive: return "Aucun dossier d’archives sur ce serveur : le message reste en place.";
     case ActionType::Trash:
       return "Aucune Corbeille sur ce serveur : le message reste en place, aucune suppression définitive n’est "
              "possible.";
     default:
+      if (const auto refused = ensure_mailbox(folders, action.argument, MailboxUse::RuleFolder); !refused) {
+        return refused.error().message + " Le message reste en place.";
+      }
       return fmt::format("Dossier « {} » introuvable sur ce compte : le message reste en place.",
                          decode_modified_utf7(action.argument));
   }
@@ -123,7 +127,7 @@ bool MessagePlanner::plan_move(const RuleAction& action, PlannedRule& planned) c
     const auto role = role_of_move(action.type);
     const auto made = role ? new_role_folder_path(facts_.folders, *role) : std::nullopt;
     if (!made) {
-      planned.blocked.push_back(missing_destination(action));
+      planned.blocked.push_back(missing_destination(facts_.folders, action));
       return false;
     }
     planned.actions.push_back({action, plan_action_label(action, folder_role_label(*role).value_or("")), made});

@@ -43,8 +43,11 @@ class Destinations {
       VELMOR_TRY(folders_, map_error(list_folders(services_.pool, account_id_),
                                      [](const EngineError& error) { return error.message; }));
     }
-    if (find_selectable(folders_, path) == nullptr) return fail("le dossier choisi n’existe plus sur ce compte.");
-    return path;
+    if (find_selectable(folders_, path) != nullptr) return path;
+    if (const auto refused = ensure_mailbox(folders_, path, MailboxUse::RuleFolder); !refused) {
+      return fail(refused.error().message);
+    }
+    return fail("le dossier choisi n’existe plus sur ce compte.");
   }
 
   Result<std::string, std::string> created(const FolderSegments& wanted) {

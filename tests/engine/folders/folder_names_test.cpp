@@ -128,8 +128,9 @@ TEST(FolderPaths, GoBelowInboxOnlyWhereEveryFolderIs) {
        std::vector<std::vector<std::string>>{{}, {" "}, {"a\n"}, {"a/b"}, std::vector<std::string>(11, "a")}) {
     EXPECT_THAT(import_folder_path({}, invalid), FailsWith("invalid_configuration"));
   }
-  EXPECT_EQ(renamed_folder_path(find_folder(folders_of({"INBOX.A.B"}, "."), "INBOX.A.B").value(), "é"),
-            "INBOX.A.&AOk-");
+  EXPECT_EQ(
+      renamed_folder_path(find_folder(folders_of({"INBOX.A.B"}, "."), "INBOX.A.B", MailboxUse::Changed).value(), "é"),
+      "INBOX.A.&AOk-");
   EXPECT_EQ(renamed_folder_path(folders_of({"A/B"}, std::nullopt)[0], "C"), "C");
   EXPECT_TRUE(is_folder_or_below("A/B", "A", "/"));
   EXPECT_FALSE(is_folder_or_below("AB", "A", "/"));

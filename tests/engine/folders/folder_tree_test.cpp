@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <fmt/format.h>
@@ -166,6 +167,38 @@ TEST_F(Corpora, ShowsWhatServersListEachUnderItsParent) {
     std::vector<std::string> commands{"NAMESPACE", R"(LIST "" *)"};
     if (!further_listing.empty()) commands.push_back(further_listing);
     EXPECT_EQ(listing.commands, commands);
+  }
+}
+
+// A level that the server never listed is no mailbox: no CREATE under it, no MOVE into it, and the user is told why.
+TEST_F(Corpora, TakesNoLevelThatTheServerDidNotListForAFolder) {
+  const std::vector<std::tuple<std::string, std::string, std::string>> levels{
+      {"cyrus-no-alice", "user", "user"},
+      {"cyrus-no-alice", "user.bob", "bob"},
+      {"cyrus-yes-alice", "Other Users.bob", "bob"},
+      {"cyrus-slash-jules", "Shared Folders", "Shared Folders"},
+      {"courier-alice", "#shared", "#shared"}};
+  for (const auto& [name, path, label] : levels) {
+    SCOPED_TRACE(path);
+    std::vector<std::string> heard;
+    ScriptedServer server{logs_in(), replays(answers_in(imap_lists() / (name + ".txt")), heard)};
+    {
+      TestProgram program;
+      const auto account_id = program.seed_account(scripted_account(server));
+      const auto refusal = [&](std::string_view what) {
+        return FailsWith("invalid_configuration",
+                         fmt::format("« {} » regroupe des dossiers sans en être un sur le serveur : {}", label, what));
+      };
+      EXPECT_THAT(program.call("folder_create", {{"accountId", account_id}, {"parent", path}, {"name", "alice"}}),
+                  refusal("on ne peut pas y créer de dossier."));
+      EXPECT_THAT(
+          program.call("mail_move",
+                       {{"accountId", account_id}, {"folder", "INBOX"}, {"uids", {1}}, {"target", {{"path", path}}}}),
+          refusal("aucun message ne peut y être déplacé."));
+    }
+    server.finish();
+    EXPECT_THAT(heard, testing::Each(
+                           testing::Not(testing::AnyOf(testing::StartsWith("CREATE"), testing::StartsWith("SELECT")))));
   }
 }
 

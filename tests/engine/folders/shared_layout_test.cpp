@@ -59,9 +59,50 @@ TEST_F(SharedLayout, ShowsTheUsersOwnTreeFirstAndGivesRolesOnlyToItsFolders) {
               ElementsAre("INBOX inbox", "INBOX.Archive archive", ">INBOX.Archive.2023 -", "INBOX.Clients -",
                           ">INBOX.Clients.Dupont -", ">>INBOX.Clients.Dupont.Archives -", "INBOX.Vieux -", "user -",
                           ">user.bob -", ">>user.bob.Archives -", ">>user.bob.Partage -", " -", ">Spam -"));
-  // The public folders' heading is no mailbox.
-  EXPECT_THAT(call("folder_create", {{"parent", ""}, {"name", "A"}}), FailsWith("folder_missing"));
-  EXPECT_THAT(call("folder_delete", {{"path", ""}, {"confirmedMessages", 0}}), FailsWith("folder_missing"));
+}
+
+// Bob shares Clients.Dupont and not Clients, which the server leaves out of the list; the public folders' heading is
+// no mailbox either.
+TEST_F(SharedLayout, TakesNoLevelThatOnlyGathersFoldersForAFolder) {
+  ImapClient bob(servers, Servers::kOtherUser);
+  bob.command("CREATE INBOX.Clients.Dupont");
+  bob.command(fmt::format("SETACL INBOX.Clients.Dupont {} lrswi", Servers::kUser));
+  alice.append("INBOX", {mail("m")});
+  program.ok("rules_save", {{"rules", {rule("file", subject_has("m"), {move_to("user.bob.Clients")})}}});
+  program.ok("rules_job_start", {{"ruleId", nullptr}});
+  program.wait_for_event("rule-job-changed",
+                         [](const Json& job) { return !job.is_null() && job["phase"] != "scanning"; });
+  EXPECT_EQ(program.ok("rules_job_plans").at(0)["items"].at(0)["rules"].at(0)["blocked"],
+            Json{"« Clients » regroupe des dossiers sans en être un sur le serveur : une règle ne peut pas y classer "
+                 "de messages. Le message reste en place."});
+  program.ok("rules_job_dismiss");
+
+  for (const auto& [path, label] : {std::pair{"user.bob.Clients", "Clients"}, {"", "Dossiers partagés"}}) {
+    SCOPED_TRACE(path);
+    const auto refusal = [label](std::string_view what) {
+      return FailsWith("invalid_configuration",
+                       fmt::format("« {} » regroupe des dossiers sans en être un sur le serveur : {}", label, what));
+    };
+    EXPECT_THAT(call("folder_create", {{"parent", path}, {"name", "A"}}),
+                refusal("on ne peut pas y créer de dossier."));
+    EXPECT_THAT(call("mail_move", {{"folder", "INBOX"}, {"uids", {1}}, {"target", {{"path", path}}}}),
+                refusal("aucun message ne peut y être déplacé."));
+    EXPECT_THAT(call("folder_rename", {{"path", path}, {"name", "B"}}),
+                refusal("il ne peut être ni renommé ni supprimé."));
+    EXPECT_THAT(call("folder_delete", {{"path", path}, {"confirmedMessages", 0}}),
+                refusal("il ne peut être ni renommé ni supprimé."));
+  }
+  EXPECT_THAT(alice.search("INBOX"), SizeIs(1));
+  EXPECT_THAT(tree(),
+              ElementsAre("INBOX inbox", "user -", ">user.bob -", ">>user.bob.Archives -", ">>user.bob.Clients -",
+                          ">>>user.bob.Clients.Dupont -", ">>user.bob.Partage -", " -", ">Spam -"));
+  const Json folders = call("mail_folders").value();
+  EXPECT_EQ(column(folders, "path").dump(), R"(["INBOX","user","user.bob","user.bob.Archives","user.bob.Clients",)"
+                                            R"("user.bob.Clients.Dupont","user.bob.Partage","","Spam"])");
+  // Written only where it is true, so that every folder that the server listed reads as it did before.
+  Json unlisted = Json::array();
+  for (const Json& folder : folders) unlisted.push_back(folder.contains("unlisted") ? folder["unlisted"] : Json());
+  EXPECT_EQ(unlisted, Json::parse("[null,null,null,null,true,null,null,true,null]"));
 }
 
 TEST_F(SharedLayout, SaysThatAShareWhichTheUserMayOnlyReadTookNoMessage) {
