@@ -51,11 +51,20 @@ export function Entry({ icon, label, depth, colour, count, current, quiet, class
   );
 }
 
-/** A line of a side column that only informs. */
+/** A line of a side column that only informs: an entry that cannot be chosen here. */
 export function PlainEntry(content: EntryContent) {
   return (
-    <div className={styles.entry} style={indent(content.depth)}>
+    <div className={classes(styles.entry, styles.plain)} style={indent(content.depth)}>
       <Content {...content} />
+    </div>
+  );
+}
+
+/** A line of a side column that names the entries below it, and is none itself: no icon, no count, no focus. */
+export function EntryHeading({ label, depth }: { label: string; depth?: number }) {
+  return (
+    <div className={styles.heading} style={indent(depth)}>
+      <span>{label}</span>
     </div>
   );
 }

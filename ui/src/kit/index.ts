@@ -9,7 +9,7 @@ export { copyText } from "./clipboard";
 export { ConfirmDialog, Dialog } from "./Dialog";
 export { Disclosure } from "./Disclosure";
 export { EmptyState, NoResult } from "./EmptyState";
-export { Entry, PlainEntry } from "./Entry";
+export { Entry, EntryHeading, PlainEntry } from "./Entry";
 export { Field, NumberInput, type Option, SearchField, Select, TextArea, TextInput } from "./Field";
 export { GroupedList, listRow } from "./GroupedList";
 export { lazyComponent } from "./lazyComponent";

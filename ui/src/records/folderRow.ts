@@ -14,13 +14,16 @@ export interface FolderRow {
   readonly system: boolean;
   /** It only gathers messages of other folders. */
   readonly aggregate: boolean;
+  /** No mailbox stands behind it: it only gathers folders, and can hold neither messages nor new folders. */
+  readonly unlisted: boolean;
 }
 
 export function folderIdOf(accountId: string, path: string): string {
   return `${accountId}:${path}`;
 }
 
-export function folderRow(accountId: string, { label, path, depth, selectable, role }: MailFolder): FolderRow {
+export function folderRow(accountId: string, folder: MailFolder): FolderRow {
+  const { label, path, depth, selectable, role } = folder;
   const aggregate = role === "all" || role === "flagged";
   return {
     id: folderIdOf(accountId, path),
@@ -32,5 +35,6 @@ export function folderRow(accountId: string, { label, path, depth, selectable, r
     role: aggregate || role === null ? "custom" : role,
     system: role !== null,
     aggregate,
+    unlisted: folder.unlisted === true,
   };
 }

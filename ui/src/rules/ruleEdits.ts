@@ -68,6 +68,25 @@ export function offeredFolders(rule: Rule, folders: readonly FolderRow[]): Folde
   return [...offered.values()];
 }
 
+/**
+ * The rows that a move of the rule names and that only gather folders, on every account it concerns that has no
+ * folder of that path: no rule can file mail there.
+ */
+export function gatheringDestinations(rule: Rule, folders: readonly FolderRow[]): ReadonlyMap<string, FolderRow> {
+  const offered = new Set(offeredFolders(rule, folders).map(({ path }) => path));
+  const named = new Set(rule.actions.flatMap((action) => (action.type === "moveTo" ? [action.folder] : [])));
+  const gathering = new Map<string, FolderRow>();
+  for (const folder of folders) {
+    const only = folder.unlisted && named.has(folder.path) && !offered.has(folder.path);
+    if (only && concerns(rule, folder.accountId) && !gathering.has(folder.path)) gathering.set(folder.path, folder);
+  }
+  return gathering;
+}
+
+export function gatheringRefusal({ label }: FolderRow): string {
+  return `« ${label} » regroupe des dossiers sans en être un sur le serveur : une règle ne peut pas y classer de messages.`;
+}
+
 /** A change of the list. It names its rule by id, since earlier changes may still be on their way. */
 export type ListChange = (rules: Rule[]) => Rule[];
 

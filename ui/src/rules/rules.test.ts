@@ -4,7 +4,17 @@ import { jobStatus } from "./job/jobStatus";
 import { planTotals, reportTotals } from "./job/totals";
 import { CREATE_FOLDER, importRequest, initialChoice } from "./portable/importChoices";
 import { countsSentence, entryOutcome, outcomeText } from "./reportTexts";
-import { duplicateRule, enableRule, moveRule, newRule, putRule } from "./ruleEdits";
+import { folderRow } from "../records";
+import { sampleFolder } from "../records/mailSamples";
+import {
+  duplicateRule,
+  enableRule,
+  gatheringDestinations,
+  gatheringRefusal,
+  moveRule,
+  newRule,
+  putRule,
+} from "./ruleEdits";
 import { RuleList } from "./RuleList";
 import { ruleSentence } from "./ruleSentence";
 
@@ -57,6 +67,26 @@ it("names a rule after its first condition, within the length that the core acce
   const [named, copy] = duplicateRule("a")(putRule(unnamed)([]));
   expect(named?.name).toBe(`Objet : ${"😀".repeat(112)}`);
   expect(copy?.name).toBe(`Objet : ${"😀".repeat(104)} (copie)`);
+});
+
+it("files into no row that only gathers folders, unless another account of the rule has a folder there", () => {
+  const row = (accountId: string, path: string, unlisted: boolean) =>
+    folderRow(accountId, { ...sampleFolder(path), selectable: !unlisted, unlisted });
+  const folders = [row("a", "user.bob", true), row("a", "Projets", false), row("b", "Clients", true)];
+  const filing = (folder: string, accounts: string[] = []) => [
+    ...gatheringDestinations(rule("r", { accounts, actions: [{ type: "moveTo", folder }] }), folders).keys(),
+  ];
+  expect([filing("user.bob"), filing("Projets"), filing("Clients", ["a"]), filing("Clients", ["b"])]).toEqual([
+    ["user.bob"],
+    [],
+    [],
+    ["Clients"],
+  ]);
+  expect(gatheringRefusal(folders[0]!)).toBe(
+    "« user.bob » regroupe des dossiers sans en être un sur le serveur : une règle ne peut pas y classer de messages.",
+  );
+  const shared = [...folders, row("b", "user.bob", false)];
+  expect(gatheringDestinations(rule("r", { actions: [{ type: "moveTo", folder: "user.bob" }] }), shared).size).toBe(0);
 });
 
 it("says a rule in one sentence", () => {

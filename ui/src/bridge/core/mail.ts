@@ -8,6 +8,8 @@ export interface MailFolder {
   delimiter: string | null;
   selectable: boolean;
   depth: number;
+  /** Present, and true, for a row that only gathers folders: a level that the server did not list, or a heading. */
+  unlisted?: boolean;
 }
 
 export interface FolderAccess {

@@ -1,18 +1,6 @@
-import {
-  ChevronDown,
-  Folder,
-  Inbox,
-  type LucideIcon,
-  Mail,
-  Mails,
-  PenLine,
-  Plus,
-  Send,
-  Star,
-  Tags,
-} from "lucide-react";
+import { ChevronDown, Inbox, type LucideIcon, Mail, Mails, PenLine, Plus, Send, Star, Tags } from "lucide-react";
 import { type MouseEvent, type ReactNode, useState } from "react";
-import { classes, kicker, notify, PlainEntry, useStore } from "../../kit";
+import { classes, EntryHeading, kicker, notify, useStore } from "../../kit";
 import {
   boxMessages,
   boxUnreadCount,
@@ -103,7 +91,7 @@ function AccountSection({ visit, mail, account }: { visit: MailVisit; mail: Mail
         {...entryFor({ kind: "folder", folderId: folder.id })}
       />
     ) : (
-      <PlainEntry key={folder.id} icon={Folder} label={folder.label} depth={folder.depth} />
+      <EntryHeading key={folder.id} label={folder.label} depth={folder.depth} />
     );
 
   return (

@@ -1,6 +1,5 @@
-import { Folder } from "lucide-react";
 import { useState } from "react";
-import { Button, Dialog, Note, PlainEntry, SearchField, useStore } from "../../kit";
+import { Button, Dialog, EntryHeading, Note, PlainEntry, SearchField, useStore } from "../../kit";
 import type { FolderRow } from "../../records";
 import { mailSource } from "../mailSource";
 import { locationsOf } from "../source/actionState";
@@ -54,8 +53,10 @@ export function MoveDialog({ ids, onPick, onClose }: MoveDialogProps) {
               depth={folder.depth}
               onClick={() => pick(folder)}
             />
+          ) : folder.selectable ? (
+            <PlainEntry key={folder.id} icon={FOLDER_ICONS[folder.role]} label={folder.label} depth={folder.depth} />
           ) : (
-            <PlainEntry key={folder.id} icon={Folder} label={folder.label} depth={folder.depth} />
+            <EntryHeading key={folder.id} label={folder.label} depth={folder.depth} />
           ),
         )}
         {choices.length === 0 && <Note className={styles.none}>Aucun dossier disponible.</Note>}

@@ -5,5 +5,6 @@ export function isSystemFolder(folder: FolderRow): boolean {
 }
 
 export function canHoldSubfolders(folder: FolderRow): boolean {
+  if (folder.unlisted) return false;
   return !isSystemFolder(folder) || folder.role === "inbox" || folder.role === "archive";
 }

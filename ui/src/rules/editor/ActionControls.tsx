@@ -1,6 +1,6 @@
 import type { RuleAction } from "../../bridge";
 import { type Option, Select } from "../../kit";
-import { readableMailboxName } from "../../records";
+import { type FolderRow, readableMailboxName } from "../../records";
 import { newAction } from "../ruleEdits";
 import { ACTION_LABELS } from "../vocabulary";
 
@@ -10,19 +10,24 @@ const ACTION_OPTIONS: Option<string>[] = [
   { value: "forward", label: "Transférer automatiquement (pas encore disponible)", disabled: true },
 ];
 
-function destinationOptions(folder: string, offered: Option<string>[]): Option<string>[] {
+function destinationOptions(folder: string, offered: Option<string>[], gathering?: FolderRow): Option<string>[] {
   const isLost = folder && !offered.some(({ value }) => value === folder);
-  const lost = isLost ? [{ value: folder, label: `${readableMailboxName(folder)} (introuvable)` }] : [];
+  const lostLabel = gathering
+    ? `${gathering.label} (regroupe des dossiers, n’en est pas un)`
+    : `${readableMailboxName(folder)} (introuvable)`;
+  const lost = isLost ? [{ value: folder, label: lostLabel }] : [];
   return [{ value: "", label: "Choisir un dossier…" }, ...lost, ...offered];
 }
 
 interface ActionControlsProps {
   action: RuleAction;
   destinations: Option<string>[];
+  /** The rows that only gather folders, by path. */
+  gathering: ReadonlyMap<string, FolderRow>;
   onChange: (action: RuleAction) => void;
 }
 
-export function ActionControls({ action, destinations, onChange }: ActionControlsProps) {
+export function ActionControls({ action, destinations, gathering, onChange }: ActionControlsProps) {
   return (
     <>
       <Select
@@ -35,7 +40,7 @@ export function ActionControls({ action, destinations, onChange }: ActionControl
         <Select
           aria-label="Dossier de destination"
           required
-          options={destinationOptions(action.folder, destinations)}
+          options={destinationOptions(action.folder, destinations, gathering.get(action.folder))}
           value={action.folder}
           onChange={(folder) => onChange({ ...action, folder })}
         />

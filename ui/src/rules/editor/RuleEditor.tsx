@@ -19,6 +19,8 @@ import { useAccounts, useUnsavedChanges } from "../../state";
 import {
   concerns,
   defaultName,
+  gatheringDestinations,
+  gatheringRefusal,
   MAX_ACTIONS,
   MAX_CONDITIONS,
   MAX_NAME_LENGTH,
@@ -116,8 +118,10 @@ function Conditions({ rule, change }: GroupProps) {
 
 function Actions({ rule, change }: GroupProps) {
   const names = useNames();
+  const folders = useFolders();
   const severalAccounts = useAccounts().filter(({ id }) => concerns(rule, id)).length > 1;
-  const destinations = offeredFolders(rule, useFolders()).map(({ path, label, accountId }) => ({
+  const gathering = gatheringDestinations(rule, folders);
+  const destinations = offeredFolders(rule, folders).map(({ path, label, accountId }) => ({
     value: path,
     label: severalAccounts ? `${label} (${names.account(accountId)})` : label,
   }));
@@ -131,7 +135,7 @@ function Actions({ rule, change }: GroupProps) {
         addLabel="Ajouter une action"
         removeLabel="Retirer l’action"
         controls={(action, replace) => (
-          <ActionControls action={action} destinations={destinations} onChange={replace} />
+          <ActionControls action={action} destinations={destinations} gathering={gathering} onChange={replace} />
         )}
       />
       {severalAccounts && rule.actions.some(({ type }) => type === "moveTo") && (
@@ -152,11 +156,14 @@ export function RuleEditor({ opened, onSave, onClose }: RuleEditorProps) {
   const [rule, setRule] = useState(opened);
   const [saving, setSaving] = useState(false);
   const [error, setError] = useState("");
+  const folders = useFolders();
   useUnsavedChanges(JSON.stringify(rule) !== JSON.stringify(opened));
   const change = (fields: Partial<Rule>) => setRule({ ...rule, ...fields });
 
   const save = async (event: SyntheticEvent) => {
     event.preventDefault();
+    const [gathering] = gatheringDestinations(rule, folders).values();
+    if (gathering) return setError(gatheringRefusal(gathering));
     setSaving(true);
     try {
       await onSave(rule);
