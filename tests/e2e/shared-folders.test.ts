@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { button, text, type World } from "./support";
-import { DIALOG, folder, row } from "./support/mailView";
+import { DIALOG, folder, READER, row, selectedRows } from "./support/mailView";
 import { appForSuite } from "./support/suite";
 
 /**
@@ -90,5 +90,20 @@ describe("a server that keeps the user's folders under INBOX beside shared ones"
     await app.main.find(text("DOSSIERS PARTAGÉS", DIALOG));
     expect(await folderTree(app.main, dialog)).toEqual(["0 (Dossiers partagés)", "1 Spam"]);
     await app.main.click(button("Annuler", DIALOG));
+  });
+
+  it("says that a share which Alice may only read took nothing, and keeps the message selected", async () => {
+    await app.main.click(row(/Privé/));
+    await app.main.click(button("Déplacer vers…"));
+    await app.main.click(button("Partage", DIALOG));
+    await app.main.find(
+      text(
+        "1 message non traité : Le serveur a refusé de déplacer le message vers « Partage » (Permission denied). " +
+          "Aucun message n’a été déplacé.",
+      ),
+    );
+    expect(await selectedRows(app.main)).toEqual([expect.stringContaining("Privé")]);
+    await app.main.find({ role: "heading", name: "Privé", within: READER });
+    expect(await app.world.servers.mailbox().count("INBOX")).toBe(2);
   });
 });

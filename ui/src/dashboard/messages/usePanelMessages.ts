@@ -30,8 +30,14 @@ export function usePanelMessages() {
 
   const move = (message: MessageRow, destination: "archive" | "trash") => {
     const position = rows.findIndex((row) => row.id === message.id);
-    messagesMemory.change({ messageId: (position < 0 ? undefined : rows[position + 1])?.id ?? null });
-    void mailSource.moveTo([message.id], destination);
+    const next = (position < 0 ? undefined : rows[position + 1])?.id ?? null;
+    messagesMemory.change({ messageId: next });
+    // A message that the server keeps is read again, unless another has been chosen meanwhile.
+    void mailSource.moveTo([message.id], destination).then((stayed) => {
+      if (stayed.includes(message.id) && messagesMemory.get().messageId === next) {
+        messagesMemory.change({ messageId: message.id });
+      }
+    });
   };
   return {
     rows,

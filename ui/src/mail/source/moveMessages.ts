@@ -22,6 +22,7 @@ async function moveBatch(
   reloadFolders: FolderListReload,
   batch: FolderBatch,
   target: MoveTarget,
+  stayed: number[],
 ) {
   const command = () => api.moveMessages(batch.accountId, batch.path, batch.uids, target);
   const outcome = await store.changeWhile(batch, () => null, command).catch((error) => refused(batch, error));
@@ -29,6 +30,7 @@ async function moveBatch(
   const failed = new Set<number | undefined>(outcome.failed);
   const staying = batch.rows.filter((_, index) => failed.has(batch.uids[index]));
   store.restore(batch.folderId, staying);
+  stayed.push(...staying.map((row) => row.id));
 
   const source = store.folder(batch.folderId);
   if (source) void loader.refresh(source);
@@ -65,21 +67,32 @@ function targetOf({ store }: MailContext, destination: MoveDestination): MoveTar
   return path ? { path } : null;
 }
 
-/** Takes messages out of their lists at once, puts back those that the server keeps, and reports in one toast. */
+/**
+ * Takes messages out of their lists at once, puts back those that the server keeps, and reports in one toast.
+ * Resolves with the ids of the messages that did not leave their folder.
+ */
 export async function moveMessages(
   context: MailContext,
   loader: FolderLoader,
   reloadFolders: FolderListReload,
   ids: Iterable<number>,
   destination: MoveDestination,
-): Promise<void> {
+): Promise<number[]> {
   const { store, notify } = context;
-  const batches = store.batches(store.rows(ids));
-  if (batches.length === 0) return;
+  const rows = store.rows(ids);
+  const batches = store.batches(rows);
+  if (batches.length === 0) return [];
   const target = targetOf(context, destination);
-  if (!target) return notify("Le dossier de destination n’est plus disponible.");
+  if (!target) {
+    notify("Le dossier de destination n’est plus disponible.");
+    return rows.map((row) => row.id);
+  }
 
-  const outcomes = await Promise.all(batches.map((batch) => moveBatch(context, loader, reloadFolders, batch, target)));
+  const stayed: number[] = [];
+  const outcomes = await Promise.all(
+    batches.map((batch) => moveBatch(context, loader, reloadFolders, batch, target, stayed)),
+  );
   const report = moveReport(destination, outcomes);
   if (report) notify(report);
+  return stayed;
 }

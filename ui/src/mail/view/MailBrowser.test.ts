@@ -1,6 +1,7 @@
-import { expect, it } from "vitest";
+import { expect, it, vi } from "vitest";
+import type { MoveOutcome } from "../../bridge";
 import { sampleFolder, sampleSummary } from "../../records/mailSamples";
-import { account, later, startedCore, viewOf } from "../source/fakeCore";
+import { account, later, moveOutcome, startedCore, viewOf } from "../source/fakeCore";
 import { MailBrowser } from "./MailBrowser";
 
 const CLICK = { shift: false, toggle: false };
@@ -54,6 +55,32 @@ it.each([
   api.moveMessages.mockReturnValue(later<never>().promise);
   browser.move(new Set(moved.map(at)), "archive");
   expect(selected()).toEqual(expected);
+});
+
+it.each([
+  ["refused", null, [3, 2]],
+  ["made in part", [2], [2]],
+])("after a move %s, selects again what stayed", async (_, failed, expected) => {
+  const { browser, api, at, selected } = await browse();
+  const answer = later<MoveOutcome>();
+  if (failed) api.moveMessages.mockReturnValue(answer.promise);
+  else api.moveMessages.mockRejectedValue({ code: "server_refused", message: "Non." });
+  browser.move(new Set([at(0), at(1)]), "archive");
+  expect(selected()).toEqual([1]);
+  if (failed) answer.answer(moveOutcome({ moved: [3], failed }));
+  await vi.waitFor(() => expect(selected()).toEqual(expected));
+});
+
+it("leaves the selection that the user made while a refused move was on its way", async () => {
+  const { browser, api, at, rows, selected } = await browse();
+  const [newest, oldest] = [at(0), at(2)];
+  const answer = later<MoveOutcome>();
+  api.moveMessages.mockReturnValue(answer.promise);
+  browser.move(new Set([newest]), "archive");
+  browser.pick(oldest, CLICK);
+  answer.answer(moveOutcome({ failed: [3] }));
+  await vi.waitFor(() => expect(rows()).toHaveLength(3));
+  expect(selected()).toEqual([1]);
 });
 
 it("keeps of a multiple selection only what a search still lists", async () => {

@@ -130,13 +130,23 @@ export class MailBrowser {
     this.open(next.id);
   }
 
-  /** Moves messages, and selects the one that takes their place. */
+  /**
+   * Moves messages, and selects the one that takes their place. The selection moves on only past messages that left:
+   * those that the server keeps are selected again, unless the user has chosen something else meanwhile.
+   */
   move(ids: ReadonlySet<number>, destination: MoveDestination): void {
     const { listed } = this.current;
     const position = listed.findIndex((row) => ids.has(row.id));
     const staying = listed.filter((row) => !ids.has(row.id));
     this.select(staying[Math.min(position, staying.length - 1)]?.id ?? null);
-    void this.source.moveTo(ids, destination);
+    const moving = this.current.selection;
+    void this.source.moveTo(ids, destination).then((stayed) => {
+      if (stayed.length === 0 || this.current.selection !== moving) return;
+      const kept = new Set(stayed);
+      const shown = this.current.listed.filter((row) => kept.has(row.id)).map((row) => row.id);
+      const back = shown.length > 0 ? shown : stayed;
+      this.set({ selection: { selected: new Set(back), anchor: back[0] ?? null } });
+    });
   }
 
   private get current(): BrowserState {
