@@ -44,25 +44,14 @@ Result<MoveOutcome> MailActions::move_messages(std::string_view account_id, std:
   }));
   // Messages moved into their own folder are reported as missing, but they are still there.
   if (outcome.target_path == folder) return outcome;
-  mirror(account_id, folder, [&](FolderCache& cache) {
-    cache.remove(outcome.moved);
-    cache.remove(outcome.missing);
-  });
+  UidList left = outcome.moved;
+  left.insert(left.end(), outcome.missing.begin(), outcome.missing.end());
+  cache_.remove({std::string(account_id), std::string(folder)}, left);
   return outcome;
 }
 
 MailCache::DeferredSaves MailActions::defer_saves(std::string_view account_id, std::string_view folder) {
   return {cache_, {std::string(account_id), std::string(folder)}};
-}
-
-void MailActions::mirror(std::string_view account_id, std::string_view folder,
-                         const std::function<void(FolderCache&)>& editor) {
-  const FolderKey key{std::string(account_id), std::string(folder)};
-  cache_.edit(key, [&](FolderCache& cache) {
-    editor(cache);
-    return true;
-  });
-  cache_.save_folder_cache(key, Save::Deferrable);
 }
 
 }  // namespace velmor

@@ -13,7 +13,7 @@
 namespace velmor {
 
 /// What the user and the rules do to messages: refused in consultation mode, done on the server, then mirrored in the
-/// mail cache: a mark by a line of the folder's journal, a move by writing the folder's file once a call.
+/// mail cache by a line of the folder's journal, whatever the folder's size.
 class MailActions {
  public:
   MailActions(const AccountStore& accounts, SessionPool& pool, MailCache& cache)
@@ -35,8 +35,6 @@ class MailActions {
   [[nodiscard]] MailCache::DeferredSaves defer_saves(std::string_view account_id, std::string_view folder);
 
  private:
-  void mirror(std::string_view account_id, std::string_view folder, const std::function<void(FolderCache&)>& editor);
-
   const AccountStore& accounts_;
   SessionPool& pool_;
   MailCache& cache_;

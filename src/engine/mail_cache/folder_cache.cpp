@@ -47,6 +47,9 @@ struct JournalLine {
   std::optional<MailFlag> flag;
   std::optional<std::string> keyword;
   bool value = true;
+  /// With `present`, in place of a mark: the messages left the folder.
+  bool removed = false;
+  std::optional<std::uint32_t> present;
 
   static void fields(auto& self, auto&& field) {
     field("uidValidity", self.uid_validity);
@@ -54,12 +57,16 @@ struct JournalLine {
     field("flag", self.flag, json::Presence::OmittedWhenEmpty);
     field("keyword", self.keyword, json::Presence::OmittedWhenEmpty);
     field("value", self.value);
+    field("removed", self.removed, json::Presence::OmittedWhenEmpty);
+    field("present", self.present, json::Presence::OmittedWhenEmpty);
   }
 
-  [[nodiscard]] std::optional<MarkChange> change() const {
-    if (flag.has_value() == keyword.has_value()) return std::nullopt;
+  [[nodiscard]] std::optional<JournalChange> change() const {
+    const int kinds = (flag ? 1 : 0) + (keyword ? 1 : 0) + (removed ? 1 : 0);
+    if (kinds != 1 || removed != present.has_value()) return std::nullopt;
     if (flag) return FlagChange{.flag = *flag, .value = value};
-    return KeywordChange{.keyword = *keyword, .value = value};
+    if (keyword) return KeywordChange{.keyword = *keyword, .value = value};
+    return Removal{.present = *present};
   }
 };
 
@@ -110,21 +117,20 @@ void FolderCache::file(SummaryList summaries) {
   }
 }
 
-void FolderCache::remove(UidSpan uids) {
-  for (const Uid uid : uids) messages.erase(uid);
-  present -= static_cast<std::uint32_t>(std::min<std::size_t>(present, uids.size()));
-}
-
-std::string journal_line(std::uint32_t uid_validity, UidSpan uids, const MarkChange& change) {
-  JournalLine line{.uid_validity = uid_validity, .uids = UidList(uids.begin(), uids.end()), .value = true};
+std::string journal_line(std::uint32_t uid_validity, UidSpan uids, const JournalChange& change) {
+  JournalLine line{.uid_validity = uid_validity, .uids = UidList(uids.begin(), uids.end())};
   std::visit(
       [&]<typename Change>(const Change& each) {
         if constexpr (std::is_same_v<Change, FlagChange>) {
           line.flag = each.flag;
-        } else {
+          line.value = each.value;
+        } else if constexpr (std::is_same_v<Change, KeywordChange>) {
           line.keyword = each.keyword;
+          line.value = each.value;
+        } else {
+          line.removed = true;
+          line.present = each.present;
         }
-        line.value = each.value;
       },
       change);
   json::Writer out;
@@ -132,16 +138,18 @@ std::string journal_line(std::uint32_t uid_validity, UidSpan uids, const MarkCha
   return std::move(out).take() + '\n';
 }
 
-void replay_journal(FolderCache& cache, std::string_view journal) {
-  while (!journal.empty()) {
-    const auto end = journal.find('\n');
-    if (end == std::string_view::npos) return;
-    const auto line = json::parse<JournalLine>(journal.substr(0, end));
+std::size_t replay_journal(FolderCache& cache, std::string_view journal) {
+  std::size_t read = 0;
+  while (read < journal.size()) {
+    const auto end = journal.find('\n', read);
+    if (end == std::string_view::npos) break;
+    const auto line = json::parse<JournalLine>(journal.substr(read, end - read));
     const auto change = line ? line->change() : std::nullopt;
-    if (!change) return;
+    if (!change) break;
     if (cache.uid_validity == line->uid_validity) cache.apply(line->uids, *change);
-    journal.remove_prefix(end + 1);
+    read = end + 1;
   }
+  return read;
 }
 
 FolderCache parse_folder_cache(std::string_view content) { return read_folder_cache(content).value_or(FolderCache{}); }

@@ -17,6 +17,15 @@ namespace velmor {
 /// A change of some messages' marks, which costs a line of the folder's journal rather than a new file.
 using MarkChange = std::variant<FlagChange, KeywordChange>;
 
+/// Messages that have left the folder, and how many the server holds once they have: a count rather than a
+/// difference, so that a line read twice gives the same cache.
+struct Removal {
+  std::uint32_t present = 0;
+};
+
+/// What one line of a folder's journal holds.
+using JournalChange = std::variant<FlagChange, KeywordChange, Removal>;
+
 /// What is known of one folder. The rows are a tree, so that filing a batch or editing a few of them costs the same
 /// in a folder of any size.
 struct FolderCache {
@@ -31,8 +40,6 @@ struct FolderCache {
   bool reconcile(const FlagSync& snapshot);
   /// A summary replaces the row of its UID.
   void file(SummaryList summaries);
-  /// For messages that have left the folder.
-  void remove(UidSpan uids);
 
   /// Applies a `FlagChange` or a `KeywordChange` to those of the messages that have a row.
   template <typename Change>
@@ -41,7 +48,11 @@ struct FolderCache {
       if (const auto row = messages.find(uid); row != messages.end()) row->second.apply(change);
     }
   }
-  void apply(UidSpan uids, const MarkChange& change) {
+  void apply(UidSpan uids, const Removal& removal) {
+    for (const Uid uid : uids) messages.erase(uid);
+    present = removal.present;
+  }
+  void apply(UidSpan uids, const JournalChange& change) {
     std::visit([&](const auto& each) { apply(uids, each); }, change);
   }
 };
@@ -51,10 +62,10 @@ FolderCache parse_folder_cache(std::string_view content);
 std::string serialize_folder_cache(const FolderCache& cache);
 
 /// One line of a folder's journal, which ends with a line feed. The UIDVALIDITY tells which messages the UIDs name.
-std::string journal_line(std::uint32_t uid_validity, UidSpan uids, const MarkChange& change);
+std::string journal_line(std::uint32_t uid_validity, UidSpan uids, const JournalChange& change);
 /// Applies the lines of the journal that name the cache's UIDVALIDITY, up to the first line that is not whole: a crash
-/// may have cut the last one short.
-void replay_journal(FolderCache& cache, std::string_view journal);
+/// may have cut the last one short. Gives the size of what it read, the whole lines before that one.
+std::size_t replay_journal(FolderCache& cache, std::string_view journal);
 
 /// What the interface lists: every row, by descending date text, and the counts.
 json::Text cached_folder_view(const FolderCache& cache);

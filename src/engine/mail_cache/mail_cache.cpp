@@ -1,5 +1,6 @@
 #include "engine/mail_cache/mail_cache.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <system_error>
 #include <utility>
@@ -37,15 +38,31 @@ void MailCache::edit(const FolderKey& key, const std::function<bool(FolderCache&
 }
 
 void MailCache::mark(const FolderKey& key, UidSpan uids, const MarkChange& change) {
+  journal(key, uids, [&](const FolderCache&) {
+    return std::visit([](const auto& each) -> JournalChange { return each; }, change);
+  });
+}
+
+void MailCache::remove(const FolderKey& key, UidSpan uids) {
+  journal(key, uids, [&](const FolderCache& folder) {
+    return Removal{.present =
+                       folder.present - static_cast<std::uint32_t>(std::min<std::size_t>(folder.present, uids.size()))};
+  });
+}
+
+void MailCache::journal(const FolderKey& key, UidSpan uids,
+                        const std::function<JournalChange(const FolderCache&)>& change_of) {
   bool journalled = false;
   {
     const std::scoped_lock files(file_lock_);
     const std::scoped_lock lock(cache_lock_);
     if (forgotten_accounts_.contains(key.account_id)) return;
     FolderCacheEntry& entry = load_folder_cache(key);
+    const JournalChange change = change_of(entry.cache);
     entry.cache.apply(uids, change);
     // The file and its journal are the whole cache only while the file lacks nothing else.
-    if (!entry.dirty && entry.cache.uid_validity && entry.journal_bytes < kJournalLimit) {
+    if (!entry.dirty && entry.cache.uid_validity && entry.journal_bytes < kJournalLimit &&
+        journal_is_whole(key, entry)) {
       const std::string line = journal_line(*entry.cache.uid_validity, uids, change);
       journalled = append_whole(journal_path(key), line).has_value();
       if (journalled) entry.journal_bytes += line.size();
@@ -53,6 +70,14 @@ void MailCache::mark(const FolderKey& key, UidSpan uids, const MarkChange& chang
     entry.dirty = entry.dirty || !journalled;
   }
   if (!journalled) save_folder_cache(key, Save::Deferrable);
+}
+
+bool MailCache::journal_is_whole(const FolderKey& key, FolderCacheEntry& entry) {
+  if (!entry.journal_torn) return true;
+  std::error_code error;
+  std::filesystem::resize_file(journal_path(key), entry.journal_bytes, error);
+  entry.journal_torn = static_cast<bool>(error);
+  return !entry.journal_torn;
 }
 
 bool MailCache::file_summaries(const FolderKey& key, std::uint32_t uid_validity, SummaryList summaries) {
@@ -71,10 +96,12 @@ void MailCache::save_folder_cache(const FolderKey& key, Save save) {
   const std::scoped_lock files(file_lock_);
   const auto snapshot = take_snapshot(key, save);
   if (!snapshot) return;
-  // Gone first: a crash in between leaves the older file alone, which is behind but whole.
+  // A full disk leaves the older file and its journal as they were.
+  if (!write_json_atomically(folder_cache_path(key), snapshot->content)) return restore(key, *snapshot);
+  // Only now, since the file holds its lines: a crash in between leaves them to be read again over the new file, which
+  // they name the same messages in.
   std::error_code ignored;
-  if (snapshot->has_journal) std::filesystem::remove(journal_path(key), ignored);
-  (void)write_json_atomically(folder_cache_path(key), snapshot->content);
+  if (snapshot->journal_bytes > 0 || snapshot->journal_torn) std::filesystem::remove(journal_path(key), ignored);
 }
 
 void MailCache::forget_folder_cache(const FolderKey& key) {
@@ -111,8 +138,8 @@ MailCache::FolderCacheEntry& MailCache::load_folder_cache(const FolderKey& key) 
     entry.cache = parse_folder_cache(**content);
   }
   if (const auto journal = read_optional_file(journal_path(key)); journal && *journal) {
-    replay_journal(entry.cache, **journal);
-    entry.journal_bytes = (*journal)->size();
+    entry.journal_bytes = replay_journal(entry.cache, **journal);
+    entry.journal_torn = entry.journal_bytes < (*journal)->size();
   }
   entry.last_save = clocks_.steady();
   return entry;
@@ -132,8 +159,20 @@ std::optional<MailCache::Snapshot> MailCache::take_snapshot(const FolderKey& key
   if (entry == nullptr) return std::nullopt;
   entry->dirty = false;
   entry->last_save = clocks_.steady();
-  const bool has_journal = std::exchange(entry->journal_bytes, 0) > 0;
-  return Snapshot{.content = serialize_folder_cache(entry->cache), .has_journal = has_journal};
+  return Snapshot{.content = serialize_folder_cache(entry->cache),
+                  .journal_bytes = std::exchange(entry->journal_bytes, 0),
+                  .journal_torn = std::exchange(entry->journal_torn, false)};
+}
+
+void MailCache::restore(const FolderKey& key, const Snapshot& unsaved) {
+  const std::scoped_lock lock(cache_lock_);
+  const auto position = folder_entries_.find(key);
+  if (position == folder_entries_.end()) return;
+  FolderCacheEntry& entry = position->second;
+  entry.dirty = true;
+  // Nothing was added to the journal meanwhile, under the file lock that the save holds.
+  entry.journal_bytes = unsaved.journal_bytes;
+  entry.journal_torn = unsaved.journal_torn;
 }
 
 std::filesystem::path MailCache::account_cache_path(std::string_view account_id) const {

@@ -32,10 +32,13 @@ enum class Save {
   Forced,
 };
 
-/// The caches of all folders: in memory from their first use, and one file each, with a journal of the marks changed
-/// since the file was written. Nothing here fails, since the next refresh rebuilds whatever was lost. The cache lock
-/// covers the entries. The file lock, always taken first, covers a whole save, mark or deletion, so that no older
-/// snapshot can land on a newer file or bring back a deleted one, and no mark can slip between a file and its journal.
+/// The caches of all folders: in memory from their first use, and one file each, with a journal of the marks and
+/// removals made since the file was written. Nothing here fails, since the next refresh rebuilds whatever was lost.
+/// The cache lock covers the entries. The file lock, always taken first, covers a whole save, mark, removal or
+/// deletion, so that no older snapshot can land on a newer file or bring back a deleted one, and no line can slip
+/// between a file and its journal. Each line names the UIDVALIDITY of its messages, and the journal goes only once the
+/// file that holds its lines is in place: a crash anywhere leaves a file and a journal that may lag behind the server,
+/// never one that puts a mark or a removal on another message.
 class MailCache {
  public:
   /// While one lives, the deferrable saves of its folder wait for a checkpoint, or for its end.
@@ -72,6 +75,9 @@ class MailCache {
   /// in, so that a mark costs a few bytes on disk in a folder of any size. Does nothing for an account that was
   /// forgotten.
   void mark(const FolderKey& key, UidSpan uids, const MarkChange& change);
+  /// Drops the rows of messages that have left the folder, and counts them out of those present, the same way: a
+  /// line of the journal.
+  void remove(const FolderKey& key, UidSpan uids);
 
   /// False, and nothing is filed, when the folder was reset or forgotten while the summaries were on their way.
   bool file_summaries(const FolderKey& key, std::uint32_t uid_validity, SummaryList summaries);
@@ -92,8 +98,10 @@ class MailCache {
     SteadyInstant last_save;
     /// The file lacks changes that its journal does not hold either.
     bool dirty = false;
-    /// The size of the journal, which the next save removes.
+    /// The size of the journal's whole lines, which the next save removes.
     std::size_t journal_bytes = 0;
+    /// The journal ends with what a crash cut short, which the next line must not follow.
+    bool journal_torn = false;
   };
 
   // These two need the cache lock.
@@ -102,10 +110,18 @@ class MailCache {
 
   struct Snapshot {
     std::string content;
-    bool has_journal = false;
+    /// What the entry knew of its journal.
+    std::size_t journal_bytes = 0;
+    bool journal_torn = false;
   };
-  /// What to write, if anything. The entry then counts as saved.
+  /// What to write, if anything. The entry then counts as saved, until `restore` says otherwise.
   std::optional<Snapshot> take_snapshot(const FolderKey& key, Save save);
+  /// After a save that could not be written: the entry is to be saved again, and its journal is still there.
+  void restore(const FolderKey& key, const Snapshot& unsaved);
+  /// Adds the change to the entry, and to its journal when the file and the journal hold all else.
+  void journal(const FolderKey& key, UidSpan uids, const std::function<JournalChange(const FolderCache&)>& change_of);
+  /// Whether a line can follow the journal: its torn end, if any, is cut away first. Needs both locks.
+  bool journal_is_whole(const FolderKey& key, FolderCacheEntry& entry);
   [[nodiscard]] std::filesystem::path journal_path(const FolderKey& key) const;
   [[nodiscard]] std::filesystem::path account_cache_path(std::string_view account_id) const;
 

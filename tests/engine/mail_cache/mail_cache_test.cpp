@@ -32,11 +32,35 @@ class MailCacheTest : public testing::Test {
     return Json::parse(read_file(cache.folder_cache_path(key)))["present"];
   }
 
+  /// Three rows, and a file that holds them.
+  void save_three_rows() {
+    set_present(3);
+    ASSERT_TRUE(cache.file_summaries(key, 7, {row(1), row(2), row(3)}));
+    cache.save_folder_cache(key, Save::Forced);
+  }
+
+  [[nodiscard]] std::filesystem::path journal() const {
+    return std::filesystem::path(cache.folder_cache_path(key)).replace_extension("marks");
+  }
+
+  /// What a new start of the program finds, as UID and seen of each row, then the count present.
+  std::pair<std::vector<std::pair<Uid, bool>>, std::uint32_t> after_a_restart() {
+    MailCache restarted{root.path(), {.steady = [this] { return now; }}};
+    return restarted.read(key, [](const FolderCache& folder) {
+      std::vector<std::pair<Uid, bool>> rows;
+      for (const auto& [uid, summary] : folder.messages) rows.emplace_back(uid, summary.seen);
+      return std::pair(rows, folder.present);
+    });
+  }
+
   TempDir root;
   SteadyInstant now;
   MailCache cache{root.path(), {.steady = [this] { return now; }}};
   const FolderKey key{"acc-1", "INBOX"};
 };
+
+using Rows = std::vector<std::pair<Uid, bool>>;
+constexpr FlagChange kSeen{.flag = MailFlag::Seen, .value = true};
 
 TEST_F(MailCacheTest, ThrottlesSavesUnlessForced) {
   set_present(1);
@@ -140,6 +164,69 @@ TEST_F(MailCacheTest, KeepsMarksBesideTheFileUntilTheNextSaveWritesIt) {
   EXPECT_FALSE(std::filesystem::exists(journal));
 }
 
+TEST_F(MailCacheTest, KeepsRemovalsBesideTheFileAndReadsThemTheSameOverANewerFile) {
+  save_three_rows();
+  const std::string file = read_file(cache.folder_cache_path(key));
+  cache.remove(key, std::vector<Uid>{2, 9});
+  cache.mark(key, std::vector<Uid>{3}, kSeen);
+  EXPECT_EQ(read_file(cache.folder_cache_path(key)), file) << "a removal costs a line, not a new file";
+  EXPECT_LT(std::filesystem::file_size(journal()), 200);
+  const auto expected = std::pair(Rows{{1, false}, {3, true}}, 1U);
+  EXPECT_EQ(after_a_restart(), expected);
+
+  // A crash after the new file took its place, before the journal went: its lines are read again over that file.
+  const std::string lines = read_file(journal());
+  set_present(1);
+  cache.save_folder_cache(key, Save::Forced);
+  EXPECT_FALSE(std::filesystem::exists(journal()));
+  EXPECT_EQ(after_a_restart(), expected);
+  write_file(journal(), lines);
+  EXPECT_EQ(after_a_restart(), expected);
+}
+
+TEST_F(MailCacheTest, AddsNoLineAfterATornOne) {
+  save_three_rows();
+  cache.mark(key, std::vector<Uid>{1}, kSeen);
+  const std::string whole = read_file(journal());
+  // A crash may cut the last line short; a folder reset on the server names other messages.
+  const std::string torn = R"({"uidValidity":7,"uids":[1],"flag":"seen","value":t)";
+  const std::string other_folder = R"({"uidValidity":6,"uids":[2],"flag":"seen","value":true})"
+                                   "\n";
+  const std::vector<std::string> ends{torn, other_folder + torn, "\n",
+                                      R"({"uids":[2]})"
+                                      "\n"};
+  for (const std::string& end : ends) {
+    write_file(journal(), whole + end);
+    MailCache restarted{root.path(), {.steady = [this] { return now; }}};
+    restarted.read(key, [](const FolderCache&) { return 0; });
+    restarted.mark(key, std::vector<Uid>{2}, kSeen);
+    restarted.remove(key, std::vector<Uid>{3});
+    EXPECT_EQ(after_a_restart(), std::pair(Rows{{1, true}, {2, true}}, 2U)) << end;
+    EXPECT_LT(std::filesystem::file_size(journal()), whole.size() + end.size() + 200) << "cut, not rewritten";
+    write_file(journal(), whole);
+  }
+}
+
+TEST_F(MailCacheTest, KeepsTheJournalAndSavesAgainAfterAFileThatCouldNotBeWritten) {
+  save_three_rows();
+  cache.mark(key, std::vector<Uid>{1}, kSeen);
+  cache.remove(key, std::vector<Uid>{3});
+  // As a full disk would: the new file cannot be made.
+  const auto obstacle = std::filesystem::path(cache.folder_cache_path(key)) += ".tmp";
+  std::filesystem::create_directory(obstacle);
+  cache.edit(key, [](FolderCache& folder) {
+    folder.file({row(4)});
+    return true;
+  });
+  cache.save_folder_cache(key, Save::Forced);
+  EXPECT_EQ(after_a_restart(), std::pair(Rows{{1, true}, {2, false}}, 2U)) << "the journal is still there";
+
+  std::filesystem::remove(obstacle);
+  cache.save_folder_cache(key, Save::Forced);
+  EXPECT_FALSE(std::filesystem::exists(journal()));
+  EXPECT_EQ(after_a_restart(), std::pair(Rows{{1, true}, {2, false}, {4, false}}, 2U)) << "saved again";
+}
+
 TEST(FolderCacheFile, IsReadWholeOrNotAtAll) {
   Json oldest = as_json(row(4));
   for (const auto* member : {"important", "keywords", "messageId"}) oldest.erase(member);
@@ -189,7 +276,7 @@ TEST(FolderCacheRefresh, TellsWhetherTheServerChangedAnything) {
       {"a new UIDVALIDITY", with([](FlagSync& sync) { sync.uid_validity = 8; })},
       {"the unseen of a large folder", with([](FlagSync& sync) { sync.flags = {}, sync.unseen = UidList{5}; })},
   };
-  FolderCache cache{.uid_validity = 7, .present = 2, .messages = {}};
+  FolderCache cache{.uid_validity = 7, .present = 3, .messages = {}};
   cache.file({row(4), row(5)});
   EXPECT_TRUE(cache.reconcile(still));
   EXPECT_FALSE(cache.reconcile(still));
