@@ -34,6 +34,8 @@ void Servers::start() {
   }
 }
 
+void Servers::kick(const std::string& user) const { run_process({kScript, "kick", folder_.path(), user}); }
+
 std::uint16_t Servers::port(const std::string& key) const { return static_cast<std::uint16_t>(std::stoi(value(key))); }
 
 NewAccount Servers::account(SecurityMode security, const std::string& user) const {

@@ -27,6 +27,8 @@ class Servers {
   /// An outage: `start` brings the same data back on the same ports.
   void stop();
   void start();
+  /// Drops the connections of that user on the main server, which goes on.
+  void kick(const std::string& user = kUser) const;
 
   [[nodiscard]] const std::string& value(const std::string& key) const { return values_.at(key); }
   [[nodiscard]] std::uint16_t port(const std::string& key) const;

@@ -193,11 +193,17 @@ stop() {
   rm -f "$DIR"/*.pid
 }
 
-(($# >= 2)) || die "usage: servers.sh start DIR [OPTION...] | stop DIR"
+# Drops the user's IMAP connections, as a failing link would, while the server goes on.
+kick() {
+  doveadm -c "$DIR/full.conf" kick "$1" >/dev/null
+}
+
+(($# >= 2)) || die "usage: servers.sh start DIR [OPTION...] | stop DIR | kick DIR USER"
 DIR=$(realpath -m "$2")
 case $1 in
   start) start "${@:3}" ;;
   stop) stop ;;
+  kick) kick "$3" ;;
   stop-after)
     while grep -qs '^State:[[:space:]]*[^Z[:space:]]' "/proc/$3/status"; do sleep 0.5; done
     stop

@@ -44,6 +44,7 @@ Result<FlagSync> imap_sync_flags(ImapSession& session, std::string_view folder,
   VELMOR_TRY(const auto opened, examine_with_validity(step, folder));
   FlagSync snapshot;
   snapshot.uid_validity = opened.uid_validity.value_or(0);
+  snapshot.uid_next = opened.uid_next;
   if (opened.exists == 0) return snapshot;
 
   VELMOR_CHECK(or_engine_error(opened.exists > kLargeFolderSize ? read_large_folder(step, opened.exists, snapshot)

@@ -16,6 +16,8 @@ namespace velmor {
 /// The state of a folder at one moment. Its lists are ascending, without duplicates.
 struct FlagSync {
   std::uint32_t uid_validity = 0;
+  /// The UID that the next message will get, when the server says.
+  std::optional<Uid> uid_next;
   /// Messages marked as deleted are left out.
   UidList uids;
   /// Of every message, or of the newest 2,000 in a folder of more than 5,000.

@@ -91,10 +91,18 @@ std::vector<DatedRow> rows_by_date(const FolderCache& cache) {
 
 bool FolderCache::reconcile(const FlagSync& snapshot) {
   const auto present_now = static_cast<std::uint32_t>(snapshot.uids.size());
-  bool changed = uid_validity != snapshot.uid_validity || present != present_now;
-  if (uid_validity != snapshot.uid_validity) messages.clear();
+  if (uid_validity != snapshot.uid_validity) {
+    messages.clear();
+    uid_next.reset();
+  }
+  // A message above all that the cache has seen came since, whether or not the cache has rows that far.
+  const Uid seen_below = uid_next.value_or(messages.empty() ? Uid{0} : messages.rbegin()->first + 1);
+  const Uid server_below = snapshot.uids.empty() ? Uid{0} : snapshot.uids.back() + 1;
+  bool changed = uid_validity != snapshot.uid_validity || present != present_now || server_below > seen_below ||
+                 (uid_next && snapshot.uid_next && *uid_next != *snapshot.uid_next);
   uid_validity = snapshot.uid_validity;
   present = present_now;
+  uid_next = snapshot.uid_next.value_or(std::max(seen_below, server_below));
   changed |= std::erase_if(messages,
                            [&](const auto& row) { return !std::ranges::binary_search(snapshot.uids, row.first); }) != 0;
   for (auto& [uid, row] : messages) {

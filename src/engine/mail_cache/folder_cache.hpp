@@ -34,9 +34,13 @@ struct FolderCache {
   /// How many messages the server holds.
   std::uint32_t present = 0;
   std::map<Uid, MessageSummary> messages;
+  /// The UID that the server's next message would get at the last refresh. In memory only: until a refresh has told
+  /// it, the cache knows of no message above its highest row.
+  std::optional<Uid> uid_next;
 
   /// Drops the rows that the server no longer has, and updates the flags of the others. Tells whether anything
-  /// changed, since a folder that holds still need not be written again.
+  /// changed, since a folder that holds still need not be written again: mail that came counts, even when as many
+  /// messages left as came, and even when the cache holds only the newest rows.
   bool reconcile(const FlagSync& snapshot);
   /// A summary replaces the row of its UID.
   void file(SummaryList summaries);

@@ -100,7 +100,7 @@ Result<> AccountWatcher::watch_connection(const std::stop_token& stop) {
   VELMOR_TRY(const auto capabilities, or_engine_error(ImapStep(session, kQuickCommandLimit).capability()));
   const bool idle_supported = capability_has(capabilities, "IDLE");
   // Mail may have arrived while the connection was down.
-  if (watch_failures_ > 0 || catching_up_) report_change();
+  if (watch_failures_ > 0 || catching_up_) report_change(MailNews::Missed);
   catching_up_ = false;
 
   if (mode_ == WatchMode::Auto && idle_supported) {
@@ -117,7 +117,7 @@ Result<> AccountWatcher::idle_loop(ImapSession& session) {
   while (true) {
     VELMOR_TRY(const bool news,
                or_engine_error(wait_for_news(session, setup_.idle_limit, [this] { connection_held(); })));
-    if (news) report_change();
+    if (news) report_change(MailNews::Heard);
   }
 }
 
@@ -126,18 +126,18 @@ Result<> AccountWatcher::poll_loop(ImapSession& session, std::chrono::seconds in
   do {
     VELMOR_TRY(const auto counts, or_engine_error(ImapStep(session, kCommandLimit).inbox_status()));
     connection_held();
-    if (earlier && counts != *earlier) report_change();
+    if (earlier && counts != *earlier) report_change(MailNews::Heard);
     earlier = counts;
   } while (setup_.wait(interval, stop));
   return {};
 }
 
-void AccountWatcher::report_change() {
+void AccountWatcher::report_change(MailNews news) {
   {
     const std::scoped_lock lock(status_lock_);
     status_.last_change = now_rfc3339(setup_.clocks.wall());
   }
-  setup_.mail_changed(login_.account.id);
+  setup_.mail_changed(login_.account.id, news);
 }
 
 void AccountWatcher::report_watching(WatchMethod method, std::optional<std::int64_t> interval_seconds,

@@ -17,8 +17,16 @@
 
 namespace velmor {
 
+/// What a watcher knows of a change of the inbox.
+enum class MailNews {
+  /// The server spoke of it: the inbox may differ from what the windows show, or it may be the echo of their own marks.
+  Heard,
+  /// Nothing watched for a while, after a lost connection or a sleep: anything may have changed, folders included.
+  Missed,
+};
+
 /// Told, on the watcher's thread, the id of an account whose inbox has changed. It must return at once.
-using MailChangedCallback = std::function<void(const std::string& account_id)>;
+using MailChangedCallback = std::function<void(const std::string& account_id, MailNews news)>;
 
 /// What all watchers share.
 struct WatchSetup {
@@ -58,7 +66,7 @@ class AccountWatcher {
   void connection_held() { watch_failures_ = 0; }
   Result<> poll_loop(ImapSession& session, std::chrono::seconds interval, const std::stop_token& stop);
 
-  void report_change();
+  void report_change(MailNews news);
   void report_watching(WatchMethod method, std::optional<std::int64_t> interval_seconds, bool idle_supported);
   void report_failure(const EngineError& error);
 

@@ -262,7 +262,9 @@ TEST(FolderCacheRefresh, TellsWhetherTheServerChangedAnything) {
     marks.seen = seen;
     return marks;
   };
-  const FlagSync still{.uid_validity = 7, .uids = {4, 5}, .flags = {{4, flags(false)}, {5, flags(true)}}};
+  // An older message, 3, is not cached.
+  const FlagSync still{
+      .uid_validity = 7, .uid_next = 7, .uids = {3, 4, 5}, .flags = {{4, flags(false)}, {5, flags(true)}}};
   const auto with = [&](const std::function<void(FlagSync&)>& change) {
     FlagSync sync = still;
     change(sync);
@@ -271,8 +273,12 @@ TEST(FolderCacheRefresh, TellsWhetherTheServerChangedAnything) {
   const std::vector<std::pair<const char*, FlagSync>> changes{
       {"a flag", with([&](FlagSync& sync) { sync.flags[4] = flags(true); })},
       {"a keyword", with([&](FlagSync& sync) { sync.flags[5].keywords = {"Rouge"}; })},
-      {"a message gone", with([](FlagSync& sync) { sync.uids = {5}; })},
-      {"a message come", with([](FlagSync& sync) { sync.uids = {4, 5, 6}; })},
+      {"a message gone", with([](FlagSync& sync) { sync.uids = {3, 5}; })},
+      {"a message come", with([](FlagSync& sync) { sync.uids = {3, 4, 5, 7}, sync.uid_next = 8; })},
+      {"a message come as an uncached one went",
+       with([](FlagSync& sync) { sync.uids = {4, 5, 7}, sync.uid_next = 8; })},
+      {"the same without UIDNEXT", with([](FlagSync& sync) { sync.uids = {4, 5, 7}, sync.uid_next.reset(); })},
+      {"a message come and gone", with([](FlagSync& sync) { sync.uid_next = 8; })},
       {"a new UIDVALIDITY", with([](FlagSync& sync) { sync.uid_validity = 8; })},
       {"the unseen of a large folder", with([](FlagSync& sync) { sync.flags = {}, sync.unseen = UidList{5}; })},
   };
@@ -285,6 +291,12 @@ TEST(FolderCacheRefresh, TellsWhetherTheServerChangedAnything) {
     FolderCache changed = cache;
     EXPECT_TRUE(changed.reconcile(sync)) << change;
   }
+
+  // The file keeps no UIDNEXT: after a start, the highest row stands for it.
+  FolderCache loaded = cache;
+  loaded.uid_next.reset();
+  EXPECT_FALSE(FolderCache(loaded).reconcile(still));
+  EXPECT_TRUE(loaded.reconcile(changes[4].second));
 }
 
 TEST(FolderView, ListsRowsByDateTextThenByUid) {

@@ -59,7 +59,7 @@ TEST_F(AutomaticRun, SparesOldMailAndHandlesEachNewMessageOnceAcrossARestart) {
 
 TEST_F(AutomaticRun, FollowsEachChangeOfTheInboxBeforeTheInterfaceHearsOfIt) {
   const auto rules_applied_after_a_change = [&] {
-    mail_changed_callback(program.engine(), account);
+    mail_changed_callback(program.engine(), account, MailNews::Heard);
     EXPECT_EQ(program.wait_for_event("mail-changed"), account);
     return program.events("rules-applied");
   };
@@ -175,7 +175,7 @@ TEST_F(AutomaticRun, TellsOfNoOutageWhenTheProgramEndsInMidRun) {
       reached.set_value();
       released.wait();
     });
-    mail_changed_callback(program.engine(), account);
+    mail_changed_callback(program.engine(), account, MailNews::Heard);
     reached.get_future().wait();
     program.restart();
     released.set_value();

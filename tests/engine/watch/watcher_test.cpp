@@ -1,6 +1,7 @@
 #include <future>
 #include <semaphore>
 
+#include "engine/mail_changed.hpp"
 #include "engine/watch/account_watcher.hpp"
 #include "support/certificates.hpp"
 #include "support/imap_script.hpp"
@@ -29,17 +30,19 @@ struct Watched {
   Watched(const ScriptedServer& server, WatchMode mode, int waits, std::chrono::milliseconds idle_limit = 24min,
           FirstConnection first_connection = FirstConnection::Quiet, ImapLimits limits = {}) {
     std::binary_semaphore over(0);
-    const WatchSetup setup{.tls = trusted_tls(),
-                           .mail_changed = [&](const std::string& id) { log.push_back("changed " + id); },
-                           .wait =
-                               [&](std::chrono::seconds delay, const std::stop_token&) {
-                                 log.push_back(fmt::format("wait {}", delay.count()));
-                                 if (--waits > 0) return true;
-                                 over.release();
-                                 return false;
-                               },
-                           .idle_limit = idle_limit,
-                           .connection_limits = limits};
+    const WatchSetup setup{
+        .tls = trusted_tls(),
+        .mail_changed = [&](const std::string& id,
+                            MailNews news) { log.push_back((news == MailNews::Heard ? "changed " : "missed ") + id); },
+        .wait =
+            [&](std::chrono::seconds delay, const std::stop_token&) {
+              log.push_back(fmt::format("wait {}", delay.count()));
+              if (--waits > 0) return true;
+              over.release();
+              return false;
+            },
+        .idle_limit = idle_limit,
+        .connection_limits = limits};
     const AccountWatcher watcher({{scripted_account(server), "a"}, "secret"}, mode, setup, first_connection);
     over.acquire();
     status = watcher.status();
@@ -97,7 +100,7 @@ TEST(Watcher, AfterASleepReportsAChangeOnceItIsConnected) {
     ScriptedServer server{connects("IDLE"), examines("INBOX"), idles(), hangs_up()};
     return Watched(server, WatchMode::Auto, 1, 24min, first_connection).log;
   };
-  EXPECT_THAT(watched(FirstConnection::ReportsChange), ElementsAre("changed a", "wait 5"));
+  EXPECT_THAT(watched(FirstConnection::ReportsChange), ElementsAre("missed a", "wait 5"));
   EXPECT_THAT(watched(FirstConnection::Quiet), ElementsAre("wait 5"));
 }
 
@@ -120,8 +123,8 @@ TEST(Watcher, BacksOffAndCatchesUpAfterReconnecting) {
   ScriptedServer server{fails, fails,         connects("IDLE"), hangs_up(), fails,
                         fails, refuses_login, connects(""),     reports("")};
   const Watched watched(server, WatchMode::Auto, 7);
-  EXPECT_THAT(watched.log, ElementsAre("wait 5", "wait 15", "changed a", "wait 60", "wait 300", "wait 300", "wait 1800",
-                                       "changed a", "wait 300"));
+  EXPECT_THAT(watched.log, ElementsAre("wait 5", "wait 15", "missed a", "wait 60", "wait 300", "wait 300", "wait 1800",
+                                       "missed a", "wait 300"));
   EXPECT_EQ(watched.status.last_error, std::nullopt);
 }
 
@@ -139,7 +142,7 @@ TEST(Watcher, StartsItsDelaysAfreshOnceAConnectionHasHeld) {
   ScriptedServer server{fails,      fails, connects("IDLE"), examines("INBOX"), idles(),
                         hangs_up(), fails, connects(""),     reports(""),       hangs_up()};
   EXPECT_THAT(Watched(server, WatchMode::Auto, 6).log,
-              ElementsAre("wait 5", "wait 15", "changed a", "wait 5", "wait 15", "changed a", "wait 300", "wait 5"));
+              ElementsAre("wait 5", "wait 15", "missed a", "wait 5", "wait 15", "missed a", "wait 300", "wait 5"));
 }
 
 TEST(Watcher, FindsALinkThatFrozeDuringIdleAndReconnects) {
@@ -151,7 +154,7 @@ TEST(Watcher, FindsALinkThatFrozeDuringIdleAndReconnects) {
                         connects("IDLE"), examines("INBOX"), idles(), hangs_up()};
   const ImapLimits probing{.keepalive = {.idle = 1s, .interval = 1s, .probes = 2}};
   const Watched watched(server, WatchMode::Auto, 2, 24min, FirstConnection::Quiet, probing);
-  EXPECT_THAT(watched.log, ElementsAre("wait 5", "changed a", "wait 5"));
+  EXPECT_THAT(watched.log, ElementsAre("wait 5", "missed a", "wait 5"));
 }
 
 // Each of these waits is longer than the scripted server's patience, or than the test's.
@@ -192,6 +195,68 @@ TEST_F(DovecotWatch, TellsTheWindowsOfADeliveryDuringIdle) {
   ASSERT_EQ(statuses.size(), 1) << "an account without password is not watched";
   EXPECT_EQ(statuses[0]["method"], "idle");
   EXPECT_TRUE(statuses[0]["lastChange"].is_string());
+}
+
+/// The window shows the two newest of three messages when another program removes the oldest and adds one: the count
+/// stays, and every cached row is still there.
+class DovecotSwap : public MailboxTest {
+ protected:
+  DovecotSwap() {
+    other.append("INBOX", numbered_messages(3));
+    EXPECT_THAT(call("mail_messages", {{"limit", 2}}), Succeeds());
+  }
+
+  static void swap(ImapClient& client) {
+    client.expunge("INBOX", client.search("INBOX").front());
+    client.append("INBOX", numbered_messages(1));
+  }
+
+  /// Watches on IDLE, from the moment the server has surely begun it.
+  void watch_on_idle() {
+    program.ok("mail_watch_configure", {{"mode", "auto"}});
+    while (program.ok("mail_watch_status").at(0).at("method") != "idle") std::this_thread::sleep_for(20ms);
+    std::this_thread::sleep_for(1s);
+  }
+
+  void expect_told() {
+    EXPECT_EQ(program.wait_for_event("mail-changed"), account_id);
+    EXPECT_EQ(cached("subject"), (Json{"2", "3"})) << "telling downloads nothing";
+  }
+};
+
+TEST_F(DovecotSwap, TellsTheWindowsOnIdle) {
+  watch_on_idle();
+  swap(other);
+  expect_told();
+}
+
+TEST_F(DovecotSwap, TellsTheWindowsAfterADroppedLink) {
+  watch_on_idle();
+  servers.kick();
+  ImapClient after_the_kick(servers);
+  swap(after_the_kick);
+  expect_told();
+  EXPECT_EQ(program.ok("mail_watch_status").at(0).at("method"), "idle");
+}
+
+TEST_F(DovecotSwap, TellsTheWindowsInPollMode) {
+  int waits = 0;
+  const WatchSetup setup{
+      .tls = trusted_tls(),
+      .mail_changed = [&](const std::string& id, MailNews news) { mail_changed_callback(program.engine(), id, news); },
+      .wait =
+          [&](std::chrono::seconds, const std::stop_token& stop) {
+            if (++waits == 1) {
+              swap(other);
+              return true;
+            }
+            while (!stop.stop_requested()) std::this_thread::sleep_for(10ms);
+            return false;
+          }};
+  const AccountWatcher watcher({program.engine().accounts.find_account(account_id).value(), Servers::kPassword},
+                               WatchMode::Every15, setup);
+  expect_told();
+  EXPECT_EQ(watcher.status().method, WatchMethod::Poll);
 }
 
 }  // namespace
