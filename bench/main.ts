@@ -2,7 +2,7 @@ import { availableParallelism, cpus, loadavg } from "node:os";
 import { calendarSync, oldSeries } from "./rows/calendars";
 import { keyPresses } from "./rows/keys";
 import { archive, large, largeReading, launch, memory, reading } from "./rows/launch";
-import { cachedFolder, history, marking } from "./rows/mailCache";
+import { cachedFolder, history, marking, moving } from "./rows/mailCache";
 import { rules } from "./rows/rules";
 import { sanitizer } from "./rows/sanitizer";
 import { type Figure, tableOf } from "./support/figures";
@@ -11,6 +11,7 @@ const BENCHMARKS: Record<string, () => Promise<Figure[]>> = {
   history,
   cached: cachedFolder,
   marks: marking,
+  moves: moving,
   sanitizer,
   rules,
   dav: calendarSync,

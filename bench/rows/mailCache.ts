@@ -7,7 +7,7 @@ import { Core } from "../support/core";
 import { type Figure, median, medians, millisecondsOf } from "../support/figures";
 import { downloadHistory } from "../support/history";
 import { fill } from "../support/messages";
-import { withWorld } from "../support/programs";
+import { withWorld, writtenToDisk } from "../support/programs";
 import { Replay } from "../support/replay";
 
 const SIZE = 50_000;
@@ -111,6 +111,38 @@ export const marking = () =>
         times.push((await core.call("mail_set_flags", mark)).milliseconds);
       }
       return [{ work: "marking one message of 50,000 as read", unit: "ms", measured: median(times), limit: 10 }];
+    } finally {
+      await core.stop();
+    }
+  });
+
+const MOVES = 10;
+/** Far enough apart for anything that a move sets off, such as the watcher's look at the folder, to be over. */
+const MOVE_INTERVAL = 1500;
+
+/** Moves messages of a folder of 50,000 to the Trash, one call each, as Suppr does. */
+export const moving = () =>
+  withWorld(async (world): Promise<Figure[]> => {
+    await fill(world.servers.mailbox(), SIZE);
+    const core = await Core.start(world);
+    try {
+      await downloadHistory(core, SIZE);
+      const writtenBefore = await writtenToDisk(core.pid);
+      const times: number[] = [];
+      for (let uid = SIZE; uid > SIZE - MOVES; uid--) {
+        const move = { folder: "INBOX", uids: [uid], target: { role: "trash" } };
+        const { answer, milliseconds } = await core.call<{ moved: number[] }>("mail_move", move);
+        assert.deepEqual(answer.moved, [uid]);
+        times.push(milliseconds);
+        await new Promise((resolve) => setTimeout(resolve, MOVE_INTERVAL));
+      }
+      const written = (await writtenToDisk(core.pid)) - writtenBefore;
+      const { answer } = await core.call<CachedFolderView>("mail_cached", { folder: "INBOX" });
+      assert.equal(answer.messages.length, SIZE - MOVES);
+      return [
+        { work: "moving one message of 50,000 to the Trash", unit: "ms", measured: median(times), limit: 20 },
+        { work: "written to disk by all processes, ten such moves", unit: "MB", measured: written, limit: 2 },
+      ];
     } finally {
       await core.stop();
     }

@@ -58,8 +58,12 @@ export class Core {
     return join(this.profile, "data");
   }
 
+  get pid(): number {
+    return this.child.pid ?? NaN;
+  }
+
   peakMemory(): Promise<number> {
-    return peakMemory(this.child.pid ?? NaN);
+    return peakMemory(this.pid);
   }
 
   /** The account's id joins the arguments. Fails when the command does. */
