@@ -92,6 +92,7 @@ TEST_F(Kill, LeavesEachFileOldOrNewAndKeepsEveryAcknowledgedSave) {
     program.emplace(profile.path());
     expect_acknowledged_or_next(*program);
     log_in(*program);
+    for (const Save& save : saves) save.check_with_server(*program);
   }
   fmt::print("{} of {} kills fell inside a write; versions reached: {}\n", inside_a_write, kills,
              fmt::join(versions, ", "));

@@ -1,6 +1,9 @@
 #include "reliability/saves.hpp"
 
 #include <algorithm>
+#include <map>
+#include <regex>
+#include <tuple>
 #include <utility>
 
 #include "base/base64.hpp"
@@ -17,11 +20,44 @@ int version_in(const Json& text) { return std::stoi(text.get<std::string>()); }
 /// Long enough for a kill to fall inside its write.
 std::string long_text(int version) { return std::to_string(version) + std::string(100'000, '.'); }
 
+constexpr const char* kSorted = "Tri";
+
+/// UID, subject and whether it was read, by ascending UID.
+using SortedRows = std::vector<std::tuple<std::uint32_t, std::string, bool>>;
+
+SortedRows rows_on_server(ImapClient& client) {
+  client.search(kSorted);
+  const std::string answer = client.command("UID FETCH 1:* (UID FLAGS BODY.PEEK[HEADER.FIELDS (SUBJECT)])");
+  static const std::regex kFetch(R"(\* \d+ FETCH \((?:UID (\d+) FLAGS \(([^)]*)\)|FLAGS \(([^)]*)\) UID (\d+)))"
+                                 R"([^\r\n]*\r\nSubject: ([^\r\n]*))");
+  SortedRows rows;
+  for (auto match = std::sregex_iterator(answer.begin(), answer.end(), kFetch); match != std::sregex_iterator();
+       ++match) {
+    const auto& found = *match;
+    const std::string uid = found[1].matched ? found[1] : found[4];
+    const std::string flags = found[1].matched ? found[2] : found[3];
+    rows.emplace_back(std::stoul(uid), found[5], flags.find("\\Seen") != std::string::npos);
+  }
+  std::ranges::sort(rows);
+  return rows;
+}
+
+SortedRows rows_in_cache(Driver& program, const std::string& account_id) {
+  const Json cache = program.ok("mail_cached", {{"accountId", account_id}, {"folder", kSorted}});
+  SortedRows rows;
+  for (const Json& row : cache.at("messages")) {
+    rows.emplace_back(row.at("uid"), row.at("subject"), row.at("seen"));
+  }
+  std::ranges::sort(rows);
+  return rows;
+}
+
 }  // namespace
 
 SavesFixture::SavesFixture() {
   account.carddav.enabled = true;
   other.append("INBOX", std::vector(500, mail("0")));
+  other.command(std::string("CREATE ") + kSorted);
   send_to_address_book("MKCOL", "",
                        R"(<mkcol xmlns="DAV:"><set><prop><resourcetype><collection/>)"
                        R"(<addressbook xmlns="urn:ietf:params:xml:ns:carddav"/></resourcetype></prop></set></mkcol>)");
@@ -98,6 +134,50 @@ Save SavesFixture::mail_cache_save() {
     return version;
   };
   return {"mail cache", "", write, read};
+}
+
+/// The version is the newest message of a folder that the user sorts by hand: each write brings a message in, marks it
+/// read and moves the others to the Trash, so that the folder never holds more than a few. A kill may fall inside the
+/// mark or the move, but no mark or removal may land on another message, and a refresh then finds the server's folder.
+Save SavesFixture::marks_and_moves_save() {
+  const auto write = [this](Driver& program, int version) {
+    sorter.append(kSorted, {mail(std::to_string(version))});
+    const Json folder{{"accountId", account_id}, {"folder", kSorted}};
+    Reply listed = program.call("mail_messages", {{"accountId", account_id}, {"folder", kSorted}, {"limit", 50}});
+    if (!listed) return listed;
+    std::vector<std::uint32_t> uids;
+    for (const Json& row : listed->at("messages")) uids.push_back(row.at("uid"));
+    std::ranges::sort(uids);
+    // The newest of this version: a write cut short by a kill may have left one before it.
+    Json mark = folder;
+    mark.update({{"uids", {uids.back()}}, {"flag", "seen"}, {"value", true}});
+    Reply marked = program.call("mail_set_flags", mark);
+    uids.pop_back();
+    if (!marked || uids.empty()) return marked;
+    Json move = folder;
+    move.update({{"uids", uids}, {"target", {{"role", "trash"}}}});
+    return program.call("mail_move", move);
+  };
+  // The oldest version left, which must have been read: a move or a mark that was acknowledged and then lost shows. A
+  // write cut short by a kill leaves a message of its version that the next try moves away with the others.
+  const auto read = [this](Driver& program) {
+    const SortedRows cached = rows_in_cache(program, account_id);
+    const SortedRows present = rows_on_server(sorter);
+    std::map<int, bool> read_by_version;
+    for (const auto& [uid, subject, seen] : cached) {
+      read_by_version[std::stoi(subject)] |= seen;
+      const auto same = std::ranges::find(present, uid, [](const auto& row) { return std::get<0>(row); });
+      if (same == present.end()) continue;
+      EXPECT_EQ(std::get<1>(*same), subject) << "UID " << uid << " names another message";
+      EXPECT_TRUE(std::get<2>(*same) || !seen) << "UID " << uid << " was never marked";
+    }
+    return !read_by_version.empty() && read_by_version.begin()->second ? read_by_version.begin()->first : -1;
+  };
+  const auto check_with_server = [this](Driver& program) {
+    program.ok("mail_messages", {{"accountId", account_id}, {"folder", kSorted}, {"limit", 50}});
+    EXPECT_EQ(rows_in_cache(program, account_id), rows_on_server(sorter));
+  };
+  return {"mail marks and moves", "", write, read, check_with_server};
 }
 
 Save SavesFixture::dav_cache_save() {
