@@ -195,15 +195,17 @@ TEST_F(MailCacheTest, AddsNoLineAfterATornOne) {
   const std::vector<std::string> ends{torn, other_folder + torn, "\n",
                                       R"({"uids":[2]})"
                                       "\n"};
-  for (const std::string& end : ends) {
-    write_file(journal(), whole + end);
-    MailCache restarted{root.path(), {.steady = [this] { return now; }}};
-    restarted.read(key, [](const FolderCache&) { return 0; });
-    restarted.mark(key, std::vector<Uid>{2}, kSeen);
-    restarted.remove(key, std::vector<Uid>{3});
-    EXPECT_EQ(after_a_restart(), std::pair(Rows{{1, true}, {2, true}}, 2U)) << end;
-    EXPECT_LT(std::filesystem::file_size(journal()), whole.size() + end.size() + 200) << "cut, not rewritten";
-    write_file(journal(), whole);
+  // The journal may hold nothing else, as when the first mark after a save was cut short.
+  for (const std::string& before : {std::string(), whole}) {
+    for (const std::string& end : ends) {
+      write_file(journal(), before + end);
+      MailCache restarted{root.path(), {.steady = [this] { return now; }}};
+      restarted.read(key, [](const FolderCache&) { return 0; });
+      restarted.mark(key, std::vector<Uid>{2}, kSeen);
+      restarted.remove(key, std::vector<Uid>{3});
+      EXPECT_EQ(after_a_restart(), std::pair(Rows{{1, !before.empty()}, {2, true}}, 2U)) << before << end;
+      EXPECT_LT(std::filesystem::file_size(journal()), before.size() + end.size() + 200) << "cut, not rewritten";
+    }
   }
 }
 

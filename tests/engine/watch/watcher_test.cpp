@@ -239,6 +239,12 @@ TEST_F(DovecotSwap, TellsTheWindowsAfterADroppedLink) {
   EXPECT_EQ(program.ok("mail_watch_status").at(0).at("method"), "idle");
 }
 
+// Folders may have been made or removed while nothing watched, which no look at the inbox shows.
+TEST_F(DovecotSwap, TellsTheWindowsAfterAnOutageEvenOfAnInboxThatHeldStill) {
+  mail_changed_callback(program.engine(), account_id, MailNews::Missed);
+  EXPECT_EQ(program.wait_for_event("mail-changed"), account_id);
+}
+
 TEST_F(DovecotSwap, TellsTheWindowsInPollMode) {
   int waits = 0;
   const WatchSetup setup{
