@@ -2,12 +2,14 @@
 
 #include <array>
 #include <csignal>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 #include <utility>
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -83,6 +85,33 @@ std::string run_process(std::vector<std::string> command, std::string_view input
   std::string output = process.read_to_end();
   if (process.wait() != 0) throw std::runtime_error(name + " failed:\n" + output);
   return output;
+}
+
+namespace {
+
+/// What this process holds in memory now, as the child will when it starts.
+long resident_kilobytes() {
+  std::ifstream statm("/proc/self/statm");
+  long size = 0;
+  long resident = 0;
+  statm >> size >> resident;
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+}  // namespace
+
+ChildCost cost_in_child(const std::function<bool()>& work) {
+  const long before = resident_kilobytes();
+  const auto started = std::chrono::steady_clock::now();
+  const pid_t child = fork();
+  if (child == -1) throw std::runtime_error("cannot fork");
+  if (child == 0) _exit(work() ? 0 : 1);
+  int status = 0;
+  rusage usage{};
+  if (wait4(child, &status, 0, &usage) != child) throw std::runtime_error("cannot wait for the child");
+  return {.succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0,
+          .added_peak_kilobytes = usage.ru_maxrss - before,
+          .time = std::chrono::steady_clock::now() - started};
 }
 
 }  // namespace velmor::test

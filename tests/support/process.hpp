@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +38,18 @@ class Process {
   Handle<std::FILE, std::fclose> input_;
   Handle<std::FILE, std::fclose> output_;
 };
+
+/// What some work cost when it ran in a child process of its own, which starts as a copy of this one.
+struct ChildCost {
+  /// The work gave true, and the child ended by itself.
+  bool succeeded = false;
+  /// The child's peak resident memory above what this process held when it began.
+  long added_peak_kilobytes = 0;
+  std::chrono::duration<double> time{};
+};
+
+/// Runs `work` in a child, which should start no thread before it: only the calling thread is copied.
+ChildCost cost_in_child(const std::function<bool()>& work);
 
 /// The output of a command, which is given `input`. Throws when it fails.
 std::string run_process(std::vector<std::string> command, std::string_view input = {});

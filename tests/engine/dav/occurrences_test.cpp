@@ -5,6 +5,7 @@
 #include "base/digest.hpp"
 #include "engine/dav/calendar/recurrence.hpp"
 #include "engine/dav/samples.hpp"
+#include "support/process.hpp"
 
 namespace velmor::test {
 namespace {
@@ -92,6 +93,23 @@ TEST(Occurrences, AreBoundedInAnEndlessWindow) {
   EXPECT_EQ(expand(vevent("DTSTART:20200101T080000Z|RRULE:FREQ=DAILY"), "0000-01-01", "9999-12-31").size(), 10'000U);
   EXPECT_THAT(expand(vevent("DTSTART:00010131T023000|RRULE:FREQ=MONTHLY;COUNT=9"), "9999-01-01", "9999-12-31"),
               IsEmpty());
+}
+
+TEST(Occurrences, GiveOfAMillionAddedDatesAsManyAsOfARuleAndReadNoMoreThanAPeriodMayHold) {
+  // 17 MB: an event on midnight of 1 January 2025, and every minute after it.
+  const std::string body = every_minute(1'000'000);
+  const ChildCost cost = cost_in_child([&] {
+    const auto all = expand(body, "1970-01-01", "2040-01-01");
+    // The earliest dates, as many as a rule may give, beside the start.
+    const bool bounded = all.size() == dav::kMaxInstants + 1 && all.front().occurrence_start == "2025-01-01T01:00" &&
+                         all.back().occurrence_start == "2025-01-07T23:40";
+    // The dates after the first 100,000, some 69 days, are not read.
+    return bounded && expand(body, "2025-03-10", "2025-03-11").size() == 24 * 60 &&
+           expand(body, "2025-03-12", "2026-01-01").empty();
+  });
+  EXPECT_TRUE(cost.succeeded);
+  EXPECT_LT(cost.added_peak_kilobytes, 4 * std::ssize(body) / 1024);
+  EXPECT_LT(cost.time, std::chrono::seconds(5));
 }
 
 TEST(Occurrences, ShowAMovedOneOnlyAtItsNewTimeAndAsRecurring) {

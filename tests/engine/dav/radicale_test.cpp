@@ -8,6 +8,7 @@
 #include "engine/file_names.hpp"
 #include "support/certificates.hpp"
 #include "support/matchers.hpp"
+#include "support/process.hpp"
 #include "support/servers.hpp"
 #include "support/test_program.hpp"
 
@@ -160,6 +161,28 @@ TEST_F(Radicale, BringsInLargeInvitationsBesidePlainEvents) {
   const Json snapshot = sync();
   EXPECT_EQ(snapshot["events"].size(), kInvitations + 5 + 3);
   EXPECT_THAT(snapshot["calendars"][0]["error"], testing::IsNull());
+}
+
+TEST_F(Radicale, ListsAnEventOfAMillionAddedDatesOverSeventyYearsInFewSecondsAndLittleMemory) {
+  const std::string body = every_minute(1'000'000);
+  // Through the server, which reads an event once, as it comes.
+  remote("PUT", "travail/minutes.ics", body);
+  const ChildCost cost = cost_in_child([&] {
+    TestProgram alone;
+    Json period = spring();
+    period.update({{"accountId", alone.seed_account(account)},
+                   {"start", "1970-01-01T00:00:00Z"},
+                   {"end", "2040-01-01T00:00:00Z"}});
+    const Json snapshot = alone.ok("dav_sync", period);
+    // The earliest added dates, as many as a rule may give, beside the start and the weekly event.
+    return snapshot["errors"].empty() && snapshot["events"].size() == 10'001 + 3 &&
+           alone.ok("dav_cached", period)["events"] == snapshot["events"];
+  });
+  EXPECT_TRUE(cost.succeeded);
+  EXPECT_LT(cost.time, std::chrono::seconds(20));
+  EXPECT_LT(cost.added_peak_kilobytes, 400 * 1024);
+  std::cerr << fmt::format("{} MB listed in {:.1f} s, {} MB at the peak\n", body.size() >> 20, cost.time.count(),
+                           cost.added_peak_kilobytes >> 10);
 }
 
 TEST_F(Radicale, CreatesChangesAndDeletesAnEvent) {

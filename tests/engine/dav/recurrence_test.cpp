@@ -1,9 +1,7 @@
 #include <gmock/gmock.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "engine/dav/samples.hpp"
+#include "support/process.hpp"
 
 namespace velmor::test {
 namespace {
@@ -147,25 +145,13 @@ const std::string kEveryMinute = fmt::format("FREQ=YEARLY;BYMONTH={};BYMONTHDAY=
 const std::string kEverySecond = kEveryMinute + ";BYSECOND=" + numbers(0, 59);
 
 TEST(Recurrence, FollowsARunawayRuleWithinAFewMegabytes) {
-  const auto peak_kilobytes = [] {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-  };
-  const long before = peak_kilobytes();
-  const pid_t child = fork();
-  ASSERT_NE(child, -1);
-  if (child == 0) {
-    for (const std::string* rule : {&kEverySecond, &kEveryMinute}) {
-      if (starts(vevent("DTSTART:20250102T090000|RRULE:" + *rule), "2025-01-01", "2026-01-01").size() != 1) _exit(1);
-    }
-    _exit(0);
-  }
-  int status = 0;
-  rusage usage{};
-  ASSERT_EQ(wait4(child, &status, 0, &usage), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_LT(usage.ru_maxrss, before + 32 * 1024);
+  const ChildCost cost = cost_in_child([] {
+    return std::ranges::all_of(std::array{&kEverySecond, &kEveryMinute}, [](const std::string* rule) {
+      return starts(vevent("DTSTART:20250102T090000|RRULE:" + *rule), "2025-01-01", "2026-01-01").size() == 1;
+    });
+  });
+  EXPECT_TRUE(cost.succeeded);
+  EXPECT_LT(cost.added_peak_kilobytes, 32 * 1024);
 }
 
 TEST(Recurrence, GivesTheStartAloneForWhatItCannotFollow) {

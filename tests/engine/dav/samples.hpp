@@ -28,6 +28,20 @@ inline std::string vcard(std::string_view lines) {
   return crlf(fmt::format("BEGIN:VCARD|VERSION:3.0|{}|END:VCARD", lines));
 }
 
+/// Folded at 75 octets, an event at midnight UTC on 1 January 2025 whose RDATE adds `count` dates a minute apart.
+inline std::string every_minute(int count) {
+  std::string line = "RDATE:";
+  line.reserve(line.size() + count * 17);
+  const Seconds midnight{std::chrono::seconds(1'735'689'600)};
+  for (int minute = 1; minute <= count; ++minute) {
+    line.append(minute == 1 ? "" : ",").append(dav::dav_utc_stamp(midnight + std::chrono::minutes(minute)));
+  }
+  return crlf(
+             "BEGIN:VCALENDAR|VERSION:2.0|PRODID:test|BEGIN:VEVENT|UID:minutes|DTSTART:20250101T000000Z|"
+             "DURATION:PT1M|SUMMARY:Chaque minute") +
+         dav::fold_content_lines(std::vector{line}) + crlf("END:VEVENT|END:VCALENDAR");
+}
+
 inline dav::Zone paris() { return dav::find_zone("Europe/Paris").value(); }
 
 /// What a machine in Paris shows between two UTC midnights.

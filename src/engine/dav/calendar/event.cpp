@@ -1,7 +1,10 @@
 #include "engine/dav/calendar/event.hpp"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <limits>
 #include <map>
 #include <memory>
 #include <utility>
@@ -9,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "base/text.hpp"
+#include "engine/dav/calendar/recurrence.hpp"
 
 namespace velmor::dav {
 namespace {
@@ -27,11 +31,14 @@ std::optional<IcalDateTime> read_time(Properties properties, std::string_view na
   return line != nullptr ? parse_ical_datetime(*line, line->value, zones) : std::nullopt;
 }
 
-std::vector<DateListItem> read_dates(Properties properties, std::string_view name, const ObjectZones& zones) {
+/// At most `room` of them, in the order of the text: those after are not read.
+std::vector<DateListItem> read_dates(Properties properties, std::string_view name, const ObjectZones& zones,
+                                     std::size_t room = std::numeric_limits<std::size_t>::max()) {
   std::vector<DateListItem> items;
   for (const ContentLine& line : properties) {
+    if (items.size() == room) break;
     if (line.name != name) continue;
-    for (const DateListItem& item : parse_date_list(line, zones)) items.push_back(item);
+    std::ranges::copy(parse_date_list(line, zones, room - items.size()), std::back_inserter(items));
   }
   return items;
 }
@@ -86,7 +93,7 @@ std::optional<ParsedEvent> read_vevent(Component component, std::string_view def
     }
   }
   event.excluded = read_times(properties, "EXDATE", zones);
-  event.added = read_dates(properties, "RDATE", zones);
+  event.added = read_dates(properties, "RDATE", zones, kMaxTimesInPeriod);
   return event;
 }
 

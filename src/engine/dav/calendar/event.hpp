@@ -32,7 +32,7 @@ struct ParsedEvent {
   std::vector<Rule> further_rules{};
   /// EXDATE, which removes RDATE's dates too.
   std::vector<IcalDateTime> excluded{};
-  /// RDATE. A period's length replaces the event's.
+  /// RDATE, the first 100,000 of its dates. A period's length replaces the event's.
   std::vector<DateListItem> added{};
   /// It has a RECURRENCE-ID: it is one occurrence of a series, changed apart from the others.
   bool is_override = false;

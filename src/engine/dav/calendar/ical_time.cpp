@@ -51,26 +51,39 @@ std::optional<Seconds> parse_ical_instant(const ContentLine& line, std::string_v
   return time ? std::optional(time->instant()) : std::nullopt;
 }
 
-std::vector<DateListItem> parse_date_list(const ContentLine& line, const ObjectZones& zones) {
+namespace {
+
+/// A period ends at a time, or lasts a duration.
+void add_period(const ContentLine& line, const IcalDateTime& start, std::string_view end_text, const ObjectZones& zones,
+                std::vector<DateListItem>& items) {
+  std::optional<std::chrono::seconds> length;
+  if (const auto end = parse_ical_datetime(line, end_text, zones)) {
+    length = end->instant() - start.instant();
+  } else if (const auto duration = parse_ical_duration(end_text)) {
+    length = ical_to_instant(start.wall + std::chrono::seconds(duration->days).count(), start.zone) + duration->time -
+             start.instant();
+  }
+  if (length && *length > std::chrono::seconds(0)) items.push_back({start, length});
+}
+
+}  // namespace
+
+std::vector<DateListItem> parse_date_list(const ContentLine& line, const ObjectZones& zones, std::size_t room) {
   std::vector<DateListItem> items;
-  for (const std::string_view item : split(line.value, ",")) {
+  // Item by item: a line may name a million dates.
+  for (std::string_view rest = line.value; items.size() < room;) {
+    const std::size_t comma = rest.find(',');
+    const std::string_view item = rest.substr(0, comma);
+    rest.remove_prefix(comma == std::string_view::npos ? rest.size() : comma + 1);
+    const bool last = comma == std::string_view::npos;
     const std::size_t slash = item.find('/');
     const auto time = parse_ical_datetime(line, item.substr(0, slash), zones);
-    if (!time) continue;
-    if (slash == std::string_view::npos) {
+    if (time && slash == std::string_view::npos) {
       items.push_back({*time, std::nullopt});
-      continue;
+    } else if (time) {
+      add_period(line, *time, item.substr(slash + 1), zones, items);
     }
-    // A period ends at a time, or lasts a duration.
-    const std::string_view end_text = item.substr(slash + 1);
-    std::optional<std::chrono::seconds> length;
-    if (const auto end = parse_ical_datetime(line, end_text, zones)) {
-      length = end->instant() - time->instant();
-    } else if (const auto duration = parse_ical_duration(end_text)) {
-      length = ical_to_instant(time->wall + std::chrono::seconds(duration->days).count(), time->zone) + duration->time -
-               time->instant();
-    }
-    if (length && *length > std::chrono::seconds(0)) items.push_back({*time, length});
+    if (last) break;
   }
   return items;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,8 +50,10 @@ struct DateListItem {
   std::optional<std::chrono::seconds> length;
 };
 
-/// The items of a line, in order. An unreadable item is skipped.
-std::vector<DateListItem> parse_date_list(const ContentLine& line, const ObjectZones& zones);
+/// The items of a line, in order, at most `room` of them: the rest of the line is not read. An unreadable item is
+/// skipped.
+std::vector<DateListItem> parse_date_list(const ContentLine& line, const ObjectZones& zones,
+                                          std::size_t room = std::numeric_limits<std::size_t>::max());
 
 /// None for a negative duration too.
 std::optional<IcalDuration> parse_ical_duration(std::string_view value);

@@ -69,16 +69,27 @@ class NamedOccurrences {
   std::vector<Seconds> instants_;
 };
 
-/// The starts of the series alone, without those of the overrides that apply to later occurrences too.
-std::vector<Candidate> series_starts(const ParsedEvent& event, const Window& window) {
-  std::vector<Candidate> candidates;
-  for (const Seconds start : rule_starts(event, window)) candidates.push_back({start, std::nullopt});
-  for (const DateListItem& added : event.added) {
-    const Seconds start = added.time.instant();
-    if (start >= window.start.seconds - reach(event, added.length) && Timestamp{start} < window.end) {
-      candidates.push_back({start, added.length});
+/// The RDATE dates that may reach into the window: the earliest of them, as many as a rule may give.
+std::vector<Candidate> added_starts(const ParsedEvent& event, const Window& window) {
+  std::vector<Candidate> added;
+  for (const DateListItem& item : event.added) {
+    const Seconds start = item.time.instant();
+    if (start >= window.start.seconds - reach(event, item.length) && Timestamp{start} < window.end) {
+      added.push_back({start, item.length});
     }
   }
+  if (added.size() > kMaxInstants) {
+    const auto last = added.begin() + kMaxInstants;
+    std::ranges::nth_element(added, last, {}, &Candidate::start);
+    added.erase(last, added.end());
+  }
+  return added;
+}
+
+/// The starts of the series alone, without those of the overrides that apply to later occurrences too.
+std::vector<Candidate> series_starts(const ParsedEvent& event, const Window& window) {
+  std::vector<Candidate> candidates = added_starts(event, window);
+  for (const Seconds start : rule_starts(event, window)) candidates.push_back({start, std::nullopt});
   return candidates;
 }
 

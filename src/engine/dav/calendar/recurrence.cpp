@@ -10,12 +10,8 @@
 namespace velmor::dav {
 namespace {
 
-constexpr std::size_t kMaxInstants = 10'000;
 /// However sparse a rule, no expansion looks at more periods than this.
 constexpr std::int64_t kMaxPeriods = 1'000'000;
-/// What one period may hold: a rule that names more in one year, month, week or day cannot be followed. It bounds the
-/// memory of an expansion to a few megabytes.
-constexpr std::size_t kMaxTimesInPeriod = 100'000;
 constexpr std::int64_t kDaysInWeek = 7;
 constexpr std::int64_t kMonthsInYear = 12;
 /// 4 January is always in the first week of its year, whichever weekday begins the weeks.
