@@ -13,6 +13,15 @@ TEST(ContentLines, UnfoldWhateverTheLineEndsAndDropOnlyTheFoldsOwnBlank) {
   EXPECT_EQ(unfold_content_lines("A:x\r\n  y\n\tz\rB:1\n\nC:2\r\n"), "A:x yz\nB:1\n\nC:2");
 }
 
+TEST(ContentLines, GoOnAfterTheSoftLineBreaksOfQuotedPrintableAlone) {
+  EXPECT_EQ(unfold_content_lines("NOTE;ENCODING=quoted-printable:a=\r\nb=\n=3D\r\nX:c=\r\nY:d="),
+            "NOTE;ENCODING=quoted-printable:ab=3D\nX:c=\nY:d=");
+  // Nor does a value swallow the end of its card.
+  EXPECT_EQ(unfold_content_lines("N;QUOTED-PRINTABLE:a=\r\nEND:VCARD\r\nNOTE;QUOTED-PRINTABLE:b="),
+            "N;QUOTED-PRINTABLE:a=\nEND:VCARD\nNOTE;QUOTED-PRINTABLE:b=");
+  EXPECT_EQ(decode_quoted_printable("=C3=A9=3d=20=G1 =4"), "é= =G1 =4");
+}
+
 TEST(ContentLines, BeginTheValueAtTheFirstColonOutsideQuotes) {
   const auto line = parse_content_line(R"(item1.DESCRIPTION;ALTREP="cid:a;b.c";LANGUAGE=fr:10:00 "sharp")");
   EXPECT_EQ(line.name, "DESCRIPTION");
@@ -57,6 +66,15 @@ TEST(ContentObject, ReplacesAComponentsOwnPropertiesAndLeavesEveryOtherLine) {
   object.replace_component(object.components("VEVENT").at(0), {{"A", {"A:x", "A:y"}}, {"B", {}}, {"C", {"C:new"}}});
   EXPECT_EQ(object.folded(),
             crlf("A:out|begin:vevent|A:x|A:y|X-K:k|C:new|BEGIN:VALARM|A:in|C:in|END:VALARM|END:VEVENT"));
+}
+
+TEST(ContentObject, GivesBackTheLinesThatItDidNotChangeAsTheyCame) {
+  const std::string long_line = "X-LONG:" + std::string(100, 'x');
+  ContentObject object("BEGIN:VCARD\nFN:An\r\n na\r\n" + long_line + "\r\nNOTE:a\r\nNOTE:b\r\nEND:VCARD");
+  object.replace_component(object.components("VCARD").at(0), {{"NOTE", {"NOTE:b", "NOTE:c"}}, {"FN", {"FN:Anne"}}});
+  EXPECT_EQ(object.folded(), "BEGIN:VCARD\r\nFN:Anne\r\n" + long_line + "\r\nNOTE:b\r\nNOTE:c\r\nEND:VCARD\r\n");
+  object.replace_component(object.components("VCARD").at(0), {{"NOTE", {"NOTE:" + std::string(80, 'n')}}});
+  EXPECT_THAT(object.folded(), testing::HasSubstr(long_line + "\r\nNOTE:" + std::string(70, 'n') + "\r\n n"));
 }
 
 TEST(ContentObject, HoldsOnlyCompleteComponents) {

@@ -81,7 +81,7 @@ TEST(EventPatch, MovesASingleEventToUtcAndDropsItsDuration) {
   auto event = form("2025-01-07T10:00", "2025-01-07T12:00", "2025-01-06T09:00");
   event.uid = "folded";
   EXPECT_THAT(patch(vevent("DTSTART;TZID=Europe/Paris:20250106T090000|DURATION:PT1H", "fol\r\n ded"), event),
-              SucceedsWith(vevent("DTSTART:20250107T090000Z|DTEND:20250107T110000Z", "folded")));
+              SucceedsWith(vevent("DTSTART:20250107T090000Z|DTEND:20250107T110000Z", "fol\r\n ded")));
 }
 
 TEST(EventPatch, ShiftsASeriesInItsZoneWithAllThatNamesItsOccurrences) {

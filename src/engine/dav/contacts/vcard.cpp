@@ -1,6 +1,7 @@
 #include "engine/dav/contacts/vcard.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <utility>
 
@@ -77,14 +78,22 @@ std::vector<std::string> component_values(std::string_view component) {
 
 }  // namespace
 
-std::vector<std::string_view> parameter_values(const ContentLine& line, std::string_view parameter_name) {
+std::vector<std::string_view> type_values(const ContentLine& line) {
+  // The words of vCard 2.1 that tell a value's encoding, not its type.
+  constexpr std::array<std::string_view, 4> kEncodings{"QUOTED-PRINTABLE", "BASE64", "8BIT", "7BIT"};
   std::vector<std::string_view> values;
   for (const std::string_view parameter : line.parameters()) {
     const std::size_t equals = parameter.find('=');
-    if (equals == std::string_view::npos || !equals_ignoring_case(trim(parameter.substr(0, equals)), parameter_name)) {
+    if (equals != std::string_view::npos) {
+      if (equals_ignoring_case(trim(parameter.substr(0, equals)), "TYPE")) {
+        append_parameter_values(parameter.substr(equals + 1), values);
+      }
       continue;
     }
-    append_parameter_values(parameter.substr(equals + 1), values);
+    const std::string_view word = trim(parameter);
+    const bool is_encoding =
+        std::ranges::any_of(kEncodings, [&](auto each) { return equals_ignoring_case(word, each); });
+    if (!word.empty() && !is_encoding) values.push_back(word);
   }
   return values;
 }
@@ -95,8 +104,8 @@ std::optional<DavContactValue> typed_value(const ContentLine& line, std::string_
   if (value.empty()) return std::nullopt;
 
   // vCard 3 marks the preferred value with a type (RFC 2426), vCard 4 with a parameter of its own (RFC 6350), and
-  // older cards with a bare word.
-  const auto types = parameter_values(line, "TYPE");
+  // vCard 2.1 with a bare word.
+  const auto types = type_values(line);
   const auto label = std::ranges::find_if_not(types, is_preference);
   const bool has_preference = std::ranges::any_of(line.parameters(), [](std::string_view parameter) {
     return is_preference(trim(parameter)) || starts_with_ignoring_case(trim(parameter), "PREF=");

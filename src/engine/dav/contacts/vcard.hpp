@@ -29,8 +29,8 @@ struct DavContactValue {
   }
 };
 
-/// The values of every parameter of that name, in any letter case: unquoted, and cut at their commas.
-std::vector<std::string_view> parameter_values(const ContentLine& line, std::string_view parameter_name);
+/// The TYPE values of a line, and the bare words by which vCard 2.1 writes them (`TEL;WORK;VOICE`), in their order.
+std::vector<std::string_view> type_values(const ContentLine& line);
 
 /// None unless the line is of that property, "EMAIL" or "TEL", and has a value.
 std::optional<DavContactValue> typed_value(const ContentLine& line, std::string_view name);

@@ -20,15 +20,6 @@ std::size_t find_outside_quotes(std::string_view text, char wanted, std::size_t 
   return kNowhere;
 }
 
-/// Removes the first physical line and its break, which is CR LF, LF or CR.
-std::string_view take_line(std::string_view& text) {
-  const std::string_view line(text.begin(), std::ranges::find_if(text, [](char c) { return c == '\r' || c == '\n'; }));
-  text.remove_prefix(line.size());
-  if (text.starts_with('\r')) text.remove_prefix(1);
-  if (text.starts_with('\n')) text.remove_prefix(1);
-  return line;
-}
-
 void append_folded(std::string& folded, std::string_view line) {
   std::size_t room = kMaxLineOctets;
   // A line that begins with a blank, as the fold of an empty line unfolds, would read as the end of the line before:
@@ -48,6 +39,14 @@ void append_folded(std::string& folded, std::string_view line) {
 }
 
 }  // namespace
+
+std::string_view take_physical_line(std::string_view& text) {
+  const std::string_view line(text.begin(), std::ranges::find_if(text, [](char c) { return c == '\r' || c == '\n'; }));
+  text.remove_prefix(line.size());
+  if (text.starts_with('\r')) text.remove_prefix(1);
+  if (text.starts_with('\n')) text.remove_prefix(1);
+  return line;
+}
 
 bool ContentLine::is(std::string_view property) const { return equals_ignoring_case(name, property); }
 
@@ -70,6 +69,15 @@ std::optional<std::string_view> ContentLine::parameter(std::string_view paramete
   return std::nullopt;
 }
 
+bool ContentLine::is_quoted_printable() const {
+  return std::ranges::any_of(parameters(), [](std::string_view parameter) {
+    parameter = trim(parameter);
+    if (starts_with_ignoring_case(parameter, "ENCODING="))
+      parameter.remove_prefix(std::string_view("ENCODING=").size());
+    return equals_ignoring_case(parameter, "QUOTED-PRINTABLE");
+  });
+}
+
 ContentLine parse_content_line(std::string_view line) {
   const std::size_t colon = find_outside_quotes(line, ':');
   if (colon == kNowhere) return {.text = line};
@@ -79,25 +87,52 @@ ContentLine parse_content_line(std::string_view line) {
   return {.text = line, .head = head, .name = name, .value = line.substr(colon + 1)};
 }
 
-std::string unfold_content_lines(std::string_view text) {
-  std::string unfolded;
-  unfolded.reserve(text.size());
+UnfoldedLines unfold_with_sources(std::string_view text) {
+  UnfoldedLines unfolded;
+  std::string& joined = unfolded.text;
+  joined.reserve(text.size());
+  std::size_t line_start = 0;
+  // Whether the logical line being read is in quoted-printable, once a soft line break made it matter.
+  std::optional<bool> quoted_printable;
+  bool soft_break = false;
   while (!text.empty()) {
-    std::string_view line = take_line(text);
-    if (line.starts_with(' ') || line.starts_with('\t')) {
-      line.remove_prefix(1);
-    } else if (!unfolded.empty()) {
-      unfolded += '\n';
+    const char* const begin = text.data();
+    std::string_view line = take_physical_line(text);
+    const bool folded = line.starts_with(' ') || line.starts_with('\t');
+    // A card's end is never part of a value, whatever a writer left before it.
+    const bool continues =
+        soft_break && !starts_with_ignoring_case(line, "END:") && !starts_with_ignoring_case(line, "BEGIN:");
+    if (!continues && soft_break) joined += '=';
+    if (continues || folded) {
+      if (!continues) line.remove_prefix(1);
+      if (unfolded.sources.empty()) unfolded.sources.emplace_back(begin, 0);
+      std::string_view& source = unfolded.sources.back();
+      source = std::string_view(source.data(), line.data() + line.size() - source.data());
+    } else {
+      if (!unfolded.sources.empty()) joined += '\n';
+      line_start = joined.size();
+      quoted_printable.reset();
+      unfolded.sources.push_back(line);
     }
-    unfolded += line;
+    joined += line;
+    soft_break = joined.ends_with('=') && joined.size() > line_start;
+    if (soft_break) {
+      if (!quoted_printable)
+        quoted_printable = parse_content_line(std::string_view(joined).substr(line_start)).is_quoted_printable();
+      soft_break = *quoted_printable;
+      if (soft_break) joined.pop_back();
+    }
   }
+  if (soft_break) joined += '=';
   return unfolded;
 }
+
+std::string unfold_content_lines(std::string_view text) { return std::move(unfold_with_sources(text).text); }
 
 std::vector<ContentLine> split_content_lines(std::string_view unfolded) {
   std::vector<ContentLine> lines;
   while (!unfolded.empty()) {
-    lines.push_back(parse_content_line(take_line(unfolded)));
+    lines.push_back(parse_content_line(take_physical_line(unfolded)));
     lines.back().index = lines.size() - 1;
   }
   return lines;
@@ -107,6 +142,22 @@ std::string fold_content_lines(std::span<const std::string> lines) {
   std::string folded;
   for (const std::string& line : lines) append_folded(folded, line);
   return folded;
+}
+
+std::string decode_quoted_printable(std::string_view value) {
+  std::string text;
+  text.reserve(value.size());
+  for (std::size_t at = 0; at < value.size(); ++at) {
+    const auto high = at + 2 < value.size() && value[at] == '=' ? hex_digit_value(value[at + 1]) : std::nullopt;
+    const auto low = high ? hex_digit_value(value[at + 2]) : std::nullopt;
+    if (low) {
+      text += static_cast<char>(*high * 16 + *low);
+      at += 2;
+    } else {
+      text += value[at];
+    }
+  }
+  return text;
 }
 
 std::string unescape_text(std::string_view value) {

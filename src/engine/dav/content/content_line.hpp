@@ -28,16 +28,35 @@ struct ContentLine {
   [[nodiscard]] std::vector<std::string_view> parameters() const;
   /// The value of the first parameter whose name is spelled exactly so.
   [[nodiscard]] std::optional<std::string_view> parameter(std::string_view parameter_name) const;
+  /// Its value is in quoted-printable, as vCard 2.1 writes with ENCODING=QUOTED-PRINTABLE or the bare word.
+  [[nodiscard]] bool is_quoted_printable() const;
 };
 
 ContentLine parse_content_line(std::string_view line);
 
-/// Joins the folded lines, and makes every line break a line feed.
+/// Removes the first physical line and its break, which is CR LF, LF or CR.
+std::string_view take_physical_line(std::string_view& text);
+
+/// A text's logical lines, joined by line feeds, and what each of them came as.
+struct UnfoldedLines {
+  std::string text;
+  /// For each logical line, in order, the physical lines that it came from: its folds and the soft line breaks of
+  /// quoted-printable included, its own line break not.
+  std::vector<std::string_view> sources;
+};
+
+/// Joins the folded lines, and makes every line break a line feed. A line in vCard 2.1's quoted-printable whose value
+/// ends with "=" goes on, without it, on the next line (RFC 2045, section 6.7).
+UnfoldedLines unfold_with_sources(std::string_view text);
 std::string unfold_content_lines(std::string_view text);
 std::vector<ContentLine> split_content_lines(std::string_view unfolded);
 
 /// Ends each line with CR LF, and folds it at 75 octets without cutting a character.
 std::string fold_content_lines(std::span<const std::string> lines);
+
+/// What a quoted-printable value stands for (RFC 2045, section 6.7). An "=" that no two hexadecimal digits follow
+/// stays as it is.
+std::string decode_quoted_printable(std::string_view value);
 
 std::string unescape_text(std::string_view value);
 std::string escape_ical_text(std::string_view text);

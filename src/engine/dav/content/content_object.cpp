@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/text.hpp"
+#include "mime/charset.hpp"
 
 namespace velmor::dav {
 namespace {
@@ -29,6 +30,14 @@ Component read_component(Properties inside, std::size_t end_index) {
   return component;
 }
 
+/// The CHARSET parameter of vCard 2.1, in any letter case.
+std::optional<std::string_view> charset_of(const ContentLine& line) {
+  for (const std::string_view parameter : line.parameters()) {
+    if (starts_with_ignoring_case(trim(parameter), "CHARSET=")) return trim(trim(parameter).substr(8));
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 const ContentLine* find_property(Properties properties, std::string_view name) {
@@ -43,7 +52,20 @@ std::optional<std::string> text_property(Properties properties, std::string_view
 }
 
 ContentObject::ContentObject(std::string_view text)
-    : unfolded_(unfold_content_lines(text)), lines_(split_content_lines(unfolded_)) {}
+    : text_(text), unfolded_(unfold_with_sources(text_)), lines_(read_lines()) {}
+
+std::vector<ContentLine> ContentObject::read_lines() {
+  std::vector<ContentLine> lines = split_content_lines(unfolded_.text);
+  for (ContentLine& line : lines) {
+    const auto charset = charset_of(line);
+    const bool quoted_printable = line.is_quoted_printable();
+    if (!quoted_printable && (!charset || equals_ignoring_case(*charset, "UTF-8"))) continue;
+    const std::string bytes = quoted_printable ? decode_quoted_printable(line.value) : std::string(line.value);
+    line.value =
+        decoded_values_.emplace_back(replace_all(mime::decode_charset(bytes, charset.value_or("UTF-8")), "\r\n", "\n"));
+  }
+  return lines;
+}
 
 std::vector<Component> ContentObject::components(std::string_view kind) const {
   std::vector<Component> found;
@@ -70,22 +92,40 @@ void ContentObject::replace_component(const Component& component, const Property
     }
     const ContentLine* first = find_property(component.properties, name);
     auto& place = first != nullptr ? replaced_[first->index] : inserted_[component.insertion_index];
-    place.insert(place.end(), new_lines.begin(), new_lines.end());
+    for (const std::string& new_line : new_lines) {
+      const auto same = std::ranges::find_if(
+          component.properties, [&](const ContentLine& line) { return line.is(name) && line.text == new_line; });
+      place.push_back(same != component.properties.end() ? Written(same->index) : Written(new_line));
+    }
   }
 }
 
 std::string ContentObject::folded() const {
-  std::vector<std::string> edited;
+  std::string folded;
+  const auto append_as_it_came = [&](std::size_t index) {
+    // Its line breaks become CR LF, as every other line's.
+    for (std::string_view source = unfolded_.sources.at(index); !source.empty();) {
+      folded.append(take_physical_line(source)).append("\r\n");
+    }
+    if (unfolded_.sources.at(index).empty()) folded.append("\r\n");
+  };
   const auto append_from = [&](const LinesByIndex& edits, std::size_t index) {
     const auto edit = edits.find(index);
-    if (edit != edits.end()) edited.insert(edited.end(), edit->second.begin(), edit->second.end());
-    return edit != edits.end();
+    if (edit == edits.end()) return false;
+    for (const Written& written : edit->second) {
+      if (const auto* kept = std::get_if<std::size_t>(&written)) {
+        append_as_it_came(*kept);
+      } else {
+        folded.append(fold_content_lines(std::span(&std::get<std::string>(written), 1)));
+      }
+    }
+    return true;
   };
   for (const ContentLine& line : lines_) {
     append_from(inserted_, line.index);
-    if (!append_from(replaced_, line.index)) edited.emplace_back(line.text);
+    if (!append_from(replaced_, line.index)) append_as_it_came(line.index);
   }
-  return fold_content_lines(edited);
+  return folded;
 }
 
 }  // namespace velmor::dav

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "engine/dav/content/content_line.hpp"
@@ -32,7 +34,9 @@ struct Component {
 using PropertyReplacements = std::map<std::string, std::vector<std::string>, std::less<>>;
 
 /// A stored iCalendar object or vCard, to read or to edit. Edits show only in `folded`, which gives back every other
-/// line as it came: what other programs wrote survives a save. The lines are views into this object.
+/// line as it came, byte for byte but for its line breaks: what other programs wrote survives a save, vCard 2.1's long
+/// quoted-printable lines included. The lines are views into this object; the value of a line in quoted-printable, or
+/// in a CHARSET other than UTF-8, is the text that it stands for, in UTF-8.
 class ContentObject {
  public:
   explicit ContentObject(std::string_view text);
@@ -44,15 +48,24 @@ class ContentObject {
   [[nodiscard]] std::vector<Component> components(std::string_view kind) const;
 
   void replace_line(const ContentLine& line, std::string replacement);
-  /// The new lines of a property go where it first stood, and its other lines are dropped.
+  /// The new lines of a property go where it first stood, and its other lines are dropped. A new line that spells one
+  /// of the property's lines in the component goes back as that line came.
   void replace_component(const Component& component, const PropertyReplacements& replacements);
 
+  /// New lines folded at 75 octets, every line ended with CR LF.
   [[nodiscard]] std::string folded() const;
 
  private:
-  using LinesByIndex = std::map<std::size_t, std::vector<std::string>>;
+  /// A new line, or the index of a line that goes back as it came.
+  using Written = std::variant<std::string, std::size_t>;
+  using LinesByIndex = std::map<std::size_t, std::vector<Written>>;
 
-  const std::string unfolded_;
+  [[nodiscard]] std::vector<ContentLine> read_lines();
+
+  const std::string text_;
+  const UnfoldedLines unfolded_;
+  /// The values of the lines that are not written as they read; they never move.
+  std::deque<std::string> decoded_values_;
   const std::vector<ContentLine> lines_;
   LinesByIndex replaced_;
   LinesByIndex inserted_;
