@@ -77,6 +77,52 @@ TEST(Contacts, ReadTheTypesAndPreferenceOfVcardThreeAndFour) {
   }
 }
 
+/// As phones export a card: bare types, and values in quoted-printable, whose "=" at the end of a line goes on.
+const std::string kVersionTwoCard = crlf(
+    "BEGIN:VCARD|VERSION:2.1|N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Mu=C3=B1oz;Jos=C3=A9;;;|"
+    "FN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=C3=91=20=C3=91=|=20=C3=91|TEL;HOME:234567|TEL;WORK;VOICE:345678|"
+    "ADR;WORK:;;1 rue de la Paix;Paris;;75002;France|EMAIL;INTERNET;PREF:jose@x.fr|"
+    "NOTE;ENCODING=QUOTED-PRINTABLE;CHARSET=ISO-8859-1:" +
+    std::string(40, 'a') + "=E9t=E9=0D=0A" + std::string(80, 'b') + "|END:VCARD");
+
+TEST(Contacts, ReadVcardTwoAsPhonesWriteIt) {
+  dav::DavCache cache;
+  cache.address_books.push_back({.id = "book", .name = "Amis", .url = "b/"});
+  dav::put_cached_resource(cache.contact_resources, {"b/", "b/0.vcf", "1", kVersionTwoCard});
+  const auto shown = dav::build_contacts_view("acc-1", cache).contacts.at(0);
+  EXPECT_EQ(shown.display_name, "Ñ Ñ Ñ");
+  EXPECT_EQ(shown.last_name, "Muñoz");
+  EXPECT_EQ(shown.first_name, "José");
+  EXPECT_EQ(shown.note, std::string(40, 'a') + "été\n" + std::string(80, 'b'));
+  EXPECT_THAT(shown.phones, ElementsAre(FieldsAre(_, "234567", "HOME", false), FieldsAre(_, "345678", "WORK", false)));
+  EXPECT_THAT(shown.emails, ElementsAre(FieldsAre(_, "jose@x.fr", "INTERNET", true)));
+}
+
+TEST(ContactMerge, GivesBackEveryLineOfAVcardTwoThatWasNotEditedAsItCame) {
+  dav::DavCache cache;
+  cache.address_books.push_back({.id = "book", .name = "Amis", .url = "b/"});
+  dav::put_cached_resource(cache.contact_resources, {"b/", "b/0.vcf", "1", kVersionTwoCard});
+  const auto shown = dav::build_contacts_view("acc-1", cache).contacts.at(0);
+  DavContactWrite contact{.resource_id = "b/0.vcf",
+                          .first_name = shown.first_name,
+                          .last_name = shown.last_name,
+                          .display_name = shown.display_name,
+                          .emails = shown.emails,
+                          .phones = shown.phones,
+                          .note = *shown.note};
+  EXPECT_THAT(dav::merge_vcard(kVersionTwoCard, contact), SucceedsWith(kVersionTwoCard));
+
+  contact.title = "Chef";
+  contact.phones[1].value = "999";
+  EXPECT_THAT(
+      dav::merge_vcard(kVersionTwoCard, contact),
+      SucceedsWith(replace_all(replace_all(kVersionTwoCard, "345678", "999"), "END:VCARD", "TITLE:Chef\r\nEND:VCARD")));
+  // A value written anew is text in UTF-8.
+  contact.display_name = "Ñ";
+  EXPECT_THAT(dav::merge_vcard(kVersionTwoCard, contact),
+              SucceedsWith(testing::HasSubstr("\r\nFN:Ñ\r\nTEL;HOME:234567\r\n")));
+}
+
 TEST(Contacts, ShowStructuredValuesWithoutTheirSeparators) {
   const auto contact =
       view_of({R"(N:Dupont\,Durand;Jean,Marie;;;|FN:J|ORG:ABC\, Inc.;North American Division;;Marketing)"})
@@ -120,6 +166,21 @@ TEST(ContactForm, IsHeldToItsLimits) {
   for (const auto& contact : refused) EXPECT_THAT(dav::validate_contact(contact), FailsWith("invalid_configuration"));
   EXPECT_THAT(dav::validate_contact({.display_name = std::string(512, 'a'), .note = std::string(20'000, '\n')}),
               Succeeds());
+}
+
+TEST(ContactMerge, SavesACardWithoutANameAsItIsAndKeepsTheNameOfOneThatHasIt) {
+  const std::string nameless = vcard("UID:u|EMAIL;TYPE=INTERNET:a@x.fr");
+  auto contact = form_of("UID:u|EMAIL;TYPE=INTERNET:a@x.fr");
+  contact.resource_id = "b/0.vcf";
+  contact.title = "Chef";
+  EXPECT_THAT(dav::validate_contact(contact), Succeeds());
+  EXPECT_THAT(dav::merge_vcard(nameless, contact),
+              SucceedsWith(vcard("UID:u|EMAIL;TYPE=INTERNET:a@x.fr|N:;;;;|TITLE:Chef")));
+
+  const auto needs_name = FailsWith("invalid_configuration", "Le nom affiché du contact est obligatoire.");
+  EXPECT_THAT(dav::merge_vcard(vcard("FN:Ana|EMAIL:a@x.fr"), contact), needs_name);
+  contact.resource_id.reset();
+  EXPECT_THAT(dav::validate_contact(contact), needs_name);
 }
 
 TEST(NewContact, IsAVcardThatNoFieldCanAddLinesTo) {

@@ -73,11 +73,19 @@ bool is_new_value_of(const DavContactValue& shown, const DavContactValue& entry)
   return shown.id == entry.id && shown.label == entry.label && shown.primary == entry.primary;
 }
 
-/// The stored line with another value and every one of its parameters, but the value type: the new value is text.
+/// Of a stored line's parameters, those that tell how its value is written.
+bool is_value_form(std::string_view parameter) {
+  parameter = trim(parameter);
+  return starts_with_ignoring_case(parameter, "VALUE=") || starts_with_ignoring_case(parameter, "ENCODING=") ||
+         starts_with_ignoring_case(parameter, "CHARSET=") || equals_ignoring_case(parameter, "QUOTED-PRINTABLE");
+}
+
+/// The stored line with another value and every one of its parameters but those of the value's form: the new value
+/// is text, in UTF-8.
 std::string line_with_value(const ContentLine& stored, std::string_view value) {
   std::string head(stored.head.substr(0, stored.head.find(';')));
   for (const std::string_view parameter : stored.parameters()) {
-    if (!starts_with_ignoring_case(trim(parameter), "VALUE=")) head.append(";").append(parameter);
+    if (!is_value_form(parameter)) head.append(";").append(parameter);
   }
   return text_line(head, trim(value));
 }
@@ -160,13 +168,23 @@ class CardChanges {
   PropertyReplacements replacements_;
 };
 
+/// A card may have none: some phones write one with an address alone, which keeps that form when edited.
+bool has_name(Properties card) {
+  const auto name = name_components(card);
+  return !is_blank(text_property(card, "FN").value_or("")) || !is_blank(component_text(name[0])) ||
+         !is_blank(component_text(name[1]));
+}
+
+EngineError name_needed() { return invalid_configuration("Le nom affiché du contact est obligatoire."); }
+
 }  // namespace
 
 Result<> validate_contact(const DavContactWrite& contact) {
-  const bool valid = !is_blank(contact.display_name) && contact.display_name.size() <= kMaxTextBytes &&
-                     contact.first_name.size() <= kMaxNameBytes && contact.last_name.size() <= kMaxNameBytes &&
-                     contact.organization.size() <= kMaxTextBytes && contact.title.size() <= kMaxTextBytes &&
-                     contact.note.size() <= kMaxNoteBytes && are_valid(contact.emails) && are_valid(contact.phones);
+  if (!contact.resource_id && is_blank(contact.display_name)) return fail(name_needed());
+  const bool valid = contact.display_name.size() <= kMaxTextBytes && contact.first_name.size() <= kMaxNameBytes &&
+                     contact.last_name.size() <= kMaxNameBytes && contact.organization.size() <= kMaxTextBytes &&
+                     contact.title.size() <= kMaxTextBytes && contact.note.size() <= kMaxNoteBytes &&
+                     are_valid(contact.emails) && are_valid(contact.phones);
   if (!valid) return fail(invalid_configuration("Les informations du contact sont invalides ou trop longues."));
   return {};
 }
@@ -188,6 +206,8 @@ Result<std::string> merge_vcard(std::string_view stored, const DavContactWrite& 
   ContentObject object(stored);
   const auto cards = object.components("VCARD");
   if (cards.empty()) return fail(dav_conflict());
+
+  if (is_blank(contact.display_name) && has_name(cards.front().properties)) return fail(name_needed());
 
   CardChanges changes(cards.front().properties);
   changes.set_name(contact);

@@ -44,13 +44,15 @@ struct DavContactWrite {
   }
 };
 
+/// A new contact needs a display name; an existing one may do without, as long as its card has none.
 Result<> validate_contact(const DavContactWrite& contact);
 
 /// The vCard 3.0 of a new contact.
 std::string vcard_properties(std::string_view uid, const DavContactWrite& contact);
 
 /// The stored card with what the user changed in the form. A line whose value is unchanged stays as it is, with all
-/// that the form does not show. `dav_conflict` when the text holds no card.
+/// that the form does not show. `dav_conflict` when the text holds no card, `invalid_configuration` when the card has a
+/// name and the contact none.
 Result<std::string> merge_vcard(std::string_view stored, const DavContactWrite& contact);
 
 }  // namespace velmor::dav
