@@ -77,14 +77,6 @@ TEST(Contacts, ReadTheTypesAndPreferenceOfVcardThreeAndFour) {
   }
 }
 
-/// As phones export a card: bare types, and values in quoted-printable, whose "=" at the end of a line goes on.
-const std::string kVersionTwoCard = crlf(
-    "BEGIN:VCARD|VERSION:2.1|N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Mu=C3=B1oz;Jos=C3=A9;;;|"
-    "FN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=C3=91=20=C3=91=|=20=C3=91|TEL;HOME:234567|TEL;WORK;VOICE:345678|"
-    "ADR;WORK:;;1 rue de la Paix;Paris;;75002;France|EMAIL;INTERNET;PREF:jose@x.fr|"
-    "NOTE;ENCODING=QUOTED-PRINTABLE;CHARSET=ISO-8859-1:" +
-    std::string(40, 'a') + "=E9t=E9=0D=0A" + std::string(80, 'b') + "|END:VCARD");
-
 TEST(Contacts, ReadVcardTwoAsPhonesWriteIt) {
   dav::DavCache cache;
   cache.address_books.push_back({.id = "book", .name = "Amis", .url = "b/"});

@@ -28,6 +28,14 @@ inline std::string vcard(std::string_view lines) {
   return crlf(fmt::format("BEGIN:VCARD|VERSION:3.0|{}|END:VCARD", lines));
 }
 
+/// As phones export a card: bare types, and values in quoted-printable, whose "=" at the end of a line goes on.
+inline const std::string kVersionTwoCard = crlf(
+    "BEGIN:VCARD|VERSION:2.1|N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Mu=C3=B1oz;Jos=C3=A9;;;|"
+    "FN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=C3=91=20=C3=91=|=20=C3=91|TEL;HOME:234567|TEL;WORK;VOICE:345678|"
+    "ADR;WORK:;;1 rue de la Paix;Paris;;75002;France|EMAIL;INTERNET;PREF:jose@x.fr|"
+    "NOTE;ENCODING=QUOTED-PRINTABLE;CHARSET=ISO-8859-1:" +
+    std::string(40, 'a') + "=E9t=E9=0D=0A" + std::string(80, 'b') + "|END:VCARD");
+
 /// Folded at 75 octets, an event at midnight UTC on 1 January 2025 whose RDATE adds `count` dates a minute apart.
 inline std::string every_minute(int count) {
   std::string line = "RDATE:";

@@ -41,6 +41,12 @@ Texts agenda(const Json& snapshot, const std::string& account_id) {
   return shown;
 }
 
+Texts column_of(const Json& rows, const std::string& key) {
+  Texts values;
+  for (const Json& row : rows) values.push_back(row.at(key));
+  return values;
+}
+
 /// One DAV server, the account that the program has on it, and another client that changes its calendar.
 struct DavServer {
   DavServer(TestProgram& program, std::vector<std::string> options, std::string folder)
@@ -149,6 +155,51 @@ TEST_F(Xandikos, BringsInASeriesBegunAYearBeforeTheFirstWindowAndListsAgainOnlyA
 }
 
 /// Each server's answer to an address that names nothing.
+/// Cards as phones export them, on a server that keeps them as they are.
+TEST(XandikosCards, ShowAVcardTwoAndACardWithoutANameAndSaveAFieldOfEachLeavingTheirOtherLinesAsTheyCame) {
+  TestProgram program;
+  Servers servers{{"--only", "dav", "--xandikos"}};
+  NewAccount account = servers.account();
+  account.carddav.enabled = true;
+  const std::string id = program.seed_account(account);
+  RemoteDav remote{account.carddav.base_url, Servers::kUser, kUserFolder};
+  const std::string nameless = vcard("UID:anonyme|EMAIL;TYPE=INTERNET:anonyme@x.fr");
+  remote.send("PUT", "contacts/addressbook/jose.vcf", kVersionTwoCard);
+  remote.send("PUT", "contacts/addressbook/anonyme.vcf", nameless);
+
+  const Json period{{"accountId", id},
+                    {"start", "2025-01-01T00:00:00Z"},
+                    {"end", "2025-01-02T00:00:00Z"},
+                    {"syncCalendars", false},
+                    {"syncContacts", true}};
+  const auto contacts = [&] { return program.ok("dav_sync", period)["contacts"]; };
+  const Json shown = contacts();
+  ASSERT_EQ(shown.size(), 2U);
+  const Json& anonymous = shown[0];
+  Json jose = shown[1];
+  EXPECT_EQ(anonymous["displayName"], "");
+  EXPECT_EQ(jose["displayName"], "Ñ Ñ Ñ");
+  EXPECT_EQ(jose["phones"][0]["label"], "HOME");
+  EXPECT_EQ(jose["phones"][1]["label"], "WORK");
+  EXPECT_EQ(jose["emails"][0]["label"], "INTERNET");
+  EXPECT_EQ(jose["emails"][0]["primary"], true);
+
+  const auto save = [&](Json contact, const std::string& title) {
+    for (const char* key : {"organization", "title", "note"}) {
+      if (contact[key].is_null()) contact.erase(key);
+    }
+    contact["title"] = title;
+    return program.call("dav_contact_save", {{"accountId", id}, {"contact", contact}});
+  };
+  EXPECT_THAT(save(jose, "Chef"), Succeeds());
+  EXPECT_EQ(remote.send("GET", "contacts/addressbook/jose.vcf"),
+            replace_all(kVersionTwoCard, "END:VCARD", "TITLE:Chef\r\nEND:VCARD"));
+  EXPECT_THAT(save(anonymous, "Chef"), Succeeds());
+  EXPECT_EQ(remote.send("GET", "contacts/addressbook/anonyme.vcf"),
+            replace_all(nameless, "END:VCARD", "N:;;;;\r\nTITLE:Chef\r\nEND:VCARD"));
+  EXPECT_THAT(column_of(contacts(), "title"), ElementsAre("Chef", "Chef"));
+}
+
 TEST(DavAddress, ThatNamesNothingIsAnErrorThatSaysSo) {
   for (const auto& options : {std::vector<std::string>{"--only", "dav"}, {"--only", "dav", "--xandikos"}}) {
     TestProgram program;
