@@ -62,7 +62,9 @@ TEST(ContentLines, FoldALineThatBeginsWithABlankSoThatItStaysALine) {
 }
 
 TEST(ContentObject, ReplacesAComponentsOwnPropertiesAndLeavesEveryOtherLine) {
-  ContentObject object(crlf("A:out|begin:vevent|g.a;P=1:1|X-K:k|B:2|A:3|BEGIN:VALARM|A:in|C:in|END:VALARM|END:VEVENT"));
+  const std::string text =
+      crlf("A:out|begin:vevent|g.a;P=1:1|X-K:k|B:2|A:3|BEGIN:VALARM|A:in|C:in|END:VALARM|END:VEVENT");
+  ContentObject object(text);
   object.replace_component(object.components("VEVENT").at(0), {{"A", {"A:x", "A:y"}}, {"B", {}}, {"C", {"C:new"}}});
   EXPECT_EQ(object.folded(),
             crlf("A:out|begin:vevent|A:x|A:y|X-K:k|C:new|BEGIN:VALARM|A:in|C:in|END:VALARM|END:VEVENT"));
@@ -70,7 +72,8 @@ TEST(ContentObject, ReplacesAComponentsOwnPropertiesAndLeavesEveryOtherLine) {
 
 TEST(ContentObject, GivesBackTheLinesThatItDidNotChangeAsTheyCame) {
   const std::string long_line = "X-LONG:" + std::string(100, 'x');
-  ContentObject object("BEGIN:VCARD\nFN:An\r\n na\r\n" + long_line + "\r\nNOTE:a\r\nNOTE:b\r\nEND:VCARD");
+  const std::string text = "BEGIN:VCARD\nFN:An\r\n na\r\n" + long_line + "\r\nNOTE:a\r\nNOTE:b\r\nEND:VCARD";
+  ContentObject object(text);
   object.replace_component(object.components("VCARD").at(0), {{"NOTE", {"NOTE:b", "NOTE:c"}}, {"FN", {"FN:Anne"}}});
   EXPECT_EQ(object.folded(), "BEGIN:VCARD\r\nFN:Anne\r\n" + long_line + "\r\nNOTE:b\r\nNOTE:c\r\nEND:VCARD\r\n");
   object.replace_component(object.components("VCARD").at(0), {{"NOTE", {"NOTE:" + std::string(80, 'n')}}});
@@ -78,7 +81,8 @@ TEST(ContentObject, GivesBackTheLinesThatItDidNotChangeAsTheyCame) {
 }
 
 TEST(ContentObject, HoldsOnlyCompleteComponents) {
-  const ContentObject object(crlf("END:V|BEGIN:V|A:1|BEGIN:V|A:2|END:V|BEGIN:V |A:3|END:V|BEGIN:V|A:4"));
+  const std::string text = crlf("END:V|BEGIN:V|A:1|BEGIN:V|A:2|END:V|BEGIN:V |A:3|END:V|BEGIN:V|A:4");
+  const ContentObject object(text);
   const auto components = object.components("V");
   ASSERT_EQ(components.size(), 1U);
   EXPECT_EQ(text_property(components[0].properties, "a"), "2");

@@ -51,8 +51,7 @@ std::optional<std::string> text_property(Properties properties, std::string_view
   return unescape_text(line->value);
 }
 
-ContentObject::ContentObject(std::string_view text)
-    : text_(text), unfolded_(unfold_with_sources(text_)), lines_(read_lines()) {}
+ContentObject::ContentObject(std::string_view text) : unfolded_(unfold_with_sources(text)), lines_(read_lines()) {}
 
 std::vector<ContentLine> ContentObject::read_lines() {
   std::vector<ContentLine> lines = split_content_lines(unfolded_.text);

@@ -39,7 +39,9 @@ using PropertyReplacements = std::map<std::string, std::vector<std::string>, std
 /// in a CHARSET other than UTF-8, is the text that it stands for, in UTF-8.
 class ContentObject {
  public:
+  /// The text must outlive the object, which reads a large event without a copy of it.
   explicit ContentObject(std::string_view text);
+  explicit ContentObject(std::string&& text) = delete;
   ContentObject(const ContentObject&) = delete;
   ContentObject& operator=(const ContentObject&) = delete;
 
@@ -62,7 +64,6 @@ class ContentObject {
 
   [[nodiscard]] std::vector<ContentLine> read_lines();
 
-  const std::string text_;
   const UnfoldedLines unfolded_;
   /// The values of the lines that are not written as they read; they never move.
   std::deque<std::string> decoded_values_;
