@@ -2,7 +2,7 @@ import type { SyntheticEvent } from "react";
 import { Button, Field, Select, TextArea, TextInput, useStore } from "../kit";
 import { useDavData } from "../state";
 import styles from "./ContactEditor.module.css";
-import { type ContactForm, fullName } from "./contactForm";
+import { type ContactForm, fullName, needsName } from "./contactForm";
 import type { ContactsVisit } from "./ContactsVisit";
 
 export function ContactEditor({ visit, form }: { visit: ContactsVisit; form: ContactForm }) {
@@ -33,7 +33,7 @@ export function ContactEditor({ visit, form }: { visit: ContactsVisit; form: Con
           <TextInput {...bind("lastName")} />
         </Field>
         <Field label="Nom affiché" className={styles.wide}>
-          <TextInput required={!fullName(form)} placeholder={fullName(form)} {...bind("displayName")} />
+          <TextInput required={needsName(form)} placeholder={fullName(form)} {...bind("displayName")} />
         </Field>
         <Field label="Organisation" className={styles.long}>
           <TextInput {...bind("organization")} />

@@ -33,8 +33,16 @@ export function contactForm(addressBookId: string, contact?: Contact): ContactFo
 }
 
 /** What a blank display name stands for. */
-export function fullName({ firstName, lastName }: ContactForm): string {
+export function fullName({ firstName, lastName }: Pick<ContactForm, "firstName" | "lastName">): string {
   return `${firstName} ${lastName}`.trim();
+}
+
+/** A new contact needs a name, and so does one that had it; a card that some phone wrote without may stay so. */
+export function needsName(form: ContactForm): boolean {
+  const before = form.contact;
+  return (
+    !form.displayName.trim() && !fullName(form) && (!before || Boolean(fullName(before) || before.displayName.trim()))
+  );
 }
 
 /** A line keeps the label of the value that it still spells, wherever it has moved; a retyped one, that of its place. */

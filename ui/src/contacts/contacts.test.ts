@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import type { DavAddressBook } from "../bridge";
 import { type Contact, contactSearch, indexLetter } from "../records";
 import { bookInformation, bookTree } from "./books";
-import { contactForm, contactWrite } from "./contactForm";
+import { contactForm, contactWrite, needsName } from "./contactForm";
 import { deletionQuestion, deletionReport } from "./deletion";
 import { diagnose } from "./diagnosis";
 
@@ -33,6 +33,14 @@ describe("the editor's form", () => {
     expect(write.phones.map(({ value, label, primary }) => `${value} ${label}${primary ? " primary" : ""}`)).toEqual(
       expected,
     );
+  });
+
+  it("asks for a name where a card has or needs one, and lets one that some phone wrote without keep none", () => {
+    const nameless = contact({ emails: [{ id: "e", value: "a@x.fr", label: "INTERNET", primary: false }] });
+    expect(needsName({ ...contactForm("top", nameless), title: "Chef" })).toBe(false);
+    expect(needsName(contactForm("top"))).toBe(true);
+    expect(needsName({ ...contactForm("top", contact({ displayName: "Ana" })), displayName: " " })).toBe(true);
+    expect(needsName({ ...contactForm("top"), lastName: "Roy" })).toBe(false);
   });
 
   it("names a new contact by its first and last names", () => {
