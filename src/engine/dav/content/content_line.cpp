@@ -87,27 +87,47 @@ ContentLine parse_content_line(std::string_view line) {
   return {.text = line, .head = head, .name = name, .value = line.substr(colon + 1)};
 }
 
+namespace {
+
+/// A soft line break of quoted-printable ends the logical line that begins at `start`: its "=" is taken off, and the
+/// line goes on with the next. Whether the line is in quoted-printable is read once.
+bool take_soft_break(std::string& joined, std::size_t start, std::optional<bool>& quoted_printable) {
+  if (!joined.ends_with('=') || joined.size() <= start) return false;
+  if (!quoted_printable) {
+    quoted_printable = parse_content_line(std::string_view(joined).substr(start)).is_quoted_printable();
+  }
+  if (*quoted_printable) joined.pop_back();
+  return *quoted_printable;
+}
+
+/// The last source, from where it begins to the end of `line`.
+void extend_source(std::vector<std::string_view>& sources, const char* begin, std::string_view line) {
+  if (sources.empty()) sources.emplace_back(begin, 0);
+  std::string_view& source = sources.back();
+  source = std::string_view(source.data(), line.data() + line.size() - source.data());
+}
+
+}  // namespace
+
 UnfoldedLines unfold_with_sources(std::string_view text) {
   UnfoldedLines unfolded;
   std::string& joined = unfolded.text;
   joined.reserve(text.size());
   std::size_t line_start = 0;
-  // Whether the logical line being read is in quoted-printable, once a soft line break made it matter.
   std::optional<bool> quoted_printable;
   bool soft_break = false;
   while (!text.empty()) {
     const char* const begin = text.data();
     std::string_view line = take_physical_line(text);
-    const bool folded = line.starts_with(' ') || line.starts_with('\t');
     // A card's end is never part of a value, whatever a writer left before it.
     const bool continues =
         soft_break && !starts_with_ignoring_case(line, "END:") && !starts_with_ignoring_case(line, "BEGIN:");
-    if (!continues && soft_break) joined += '=';
-    if (continues || folded) {
-      if (!continues) line.remove_prefix(1);
-      if (unfolded.sources.empty()) unfolded.sources.emplace_back(begin, 0);
-      std::string_view& source = unfolded.sources.back();
-      source = std::string_view(source.data(), line.data() + line.size() - source.data());
+    if (soft_break && !continues) joined += '=';
+    if (continues) {
+      extend_source(unfolded.sources, begin, line);
+    } else if (line.starts_with(' ') || line.starts_with('\t')) {
+      line.remove_prefix(1);
+      extend_source(unfolded.sources, begin, line);
     } else {
       if (!unfolded.sources.empty()) joined += '\n';
       line_start = joined.size();
@@ -115,13 +135,7 @@ UnfoldedLines unfold_with_sources(std::string_view text) {
       unfolded.sources.push_back(line);
     }
     joined += line;
-    soft_break = joined.ends_with('=') && joined.size() > line_start;
-    if (soft_break) {
-      if (!quoted_printable)
-        quoted_printable = parse_content_line(std::string_view(joined).substr(line_start)).is_quoted_printable();
-      soft_break = *quoted_printable;
-      if (soft_break) joined.pop_back();
-    }
+    soft_break = take_soft_break(joined, line_start, quoted_printable);
   }
   if (soft_break) joined += '=';
   return unfolded;
