@@ -12,6 +12,9 @@ export type Users = readonly [string, string];
 /** Maildir is easy to look into; mdbox stays quick with large folders. */
 export type MailStorage = "maildir" | "mdbox";
 
+/** Radicale checks the cards that it is given; Xandikos keeps them as they come, as a phone wrote them. */
+export type DavServerKind = "radicale" | "xandikos";
+
 /** Where the folders live: side by side at the top, or the user's under "INBOX." beside other users' and shared ones. */
 export type FolderLayout = "flat" | "shared";
 
@@ -31,6 +34,7 @@ export class Servers {
     readonly users: Users,
     private readonly storage: MailStorage,
     private readonly layout: FolderLayout = "flat",
+    private readonly davServer: DavServerKind = "radicale",
   ) {}
 
   /** After a stop, they come back on the same ports with the same data. */
@@ -38,6 +42,7 @@ export class Servers {
     const options = ["--owner", `${process.pid}`, "--users", this.users.join(" "), "--any-recipient"];
     if (this.storage === "mdbox") options.push("--mdbox");
     if (this.layout === "shared") options.push("--shared-layout");
+    if (this.davServer === "xandikos") options.push("--xandikos");
     const lines = (await run([SCRIPT, "start", this.folder, ...options])).trim().split("\n");
     this.settings = new Map(lines.map((line) => line.split("=") as [string, string]));
     this.ca = await readFile(this.setting("CA_FILE"), "utf8");

@@ -2,7 +2,7 @@ import { chmod, mkdtemp, rm } from "node:fs/promises";
 import { join, resolve } from "node:path";
 import { type Environment, REPOSITORY } from "./processes";
 import { Profile } from "./profile";
-import { type FolderLayout, type MailStorage, Servers, type Users } from "./servers";
+import { type DavServerKind, type FolderLayout, type MailStorage, Servers, type Users } from "./servers";
 
 export const EXECUTABLE = resolve(REPOSITORY, process.env.VELMOR_EXECUTABLE ?? "build/release/velmor");
 
@@ -12,6 +12,7 @@ export interface WorldOptions {
   users?: Users;
   storage?: MailStorage;
   layout?: FolderLayout;
+  dav?: DavServerKind;
 }
 
 /** Everything around the program but a display: a user's profile and the servers, in one temporary folder. */
@@ -21,10 +22,10 @@ export class World {
 
   private constructor(
     readonly folder: string,
-    { users = ["alice@test.invalid", "bob@test.invalid"], storage = "maildir", layout = "flat" }: WorldOptions,
+    { users = ["alice@test.invalid", "bob@test.invalid"], storage = "maildir", layout = "flat", dav }: WorldOptions,
   ) {
     this.profile = new Profile(join(folder, "home"));
-    this.servers = new Servers(join(folder, "servers"), users, storage, layout);
+    this.servers = new Servers(join(folder, "servers"), users, storage, layout, dav);
   }
 
   static async start(options: WorldOptions = {}): Promise<World> {
