@@ -58,7 +58,7 @@ std::optional<ContactView> read_contact(Properties card, const CardSource& sourc
 std::vector<ContentLine> card_lines(const ContentObject& object) {
   auto cards = object.components("VCARD");
   if (cards.empty()) return {object.lines().begin(), object.lines().end()};
-  return std::move(cards.front().properties);
+  return {cards.front().properties.begin(), cards.front().properties.end()};
 }
 
 /// Its `members` are still the card's entries.

@@ -14,19 +14,23 @@ bool is_marker(const ContentLine& line, std::string_view marker, std::string_vie
 }
 
 Component read_component(Properties inside, std::size_t end_index) {
-  Component component{.properties = {}, .insertion_index = end_index};
-  component.properties.reserve(inside.size());
+  Component component{.properties = inside, .own_lines = {}, .insertion_index = end_index};
+  const auto nested = std::ranges::find_if(inside, [](const ContentLine& line) { return line.is("BEGIN"); });
+  if (nested == inside.end()) return component;
+  component.insertion_index = nested->index;
+  auto own = std::make_shared<std::vector<ContentLine>>();
   std::size_t depth = 0;
   for (const ContentLine& line : inside) {
     if (line.is("BEGIN")) {
-      component.insertion_index = std::min(component.insertion_index, line.index);
       ++depth;
     } else if (depth == 0) {
-      component.properties.push_back(line);
+      own->push_back(line);
     } else if (line.is("END")) {
       --depth;
     }
   }
+  component.properties = *own;
+  component.own_lines = std::move(own);
   return component;
 }
 

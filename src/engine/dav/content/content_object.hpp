@@ -4,6 +4,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -22,10 +23,13 @@ const ContentLine* find_property(Properties properties, std::string_view name);
 /// Its value, unescaped.
 std::optional<std::string> text_property(Properties properties, std::string_view name);
 
-/// What stands between a BEGIN line and its END line.
+/// What stands between a BEGIN line and its END line. It views its object's lines, and lives no longer.
 struct Component {
   /// Its own lines, without those of the components nested in it, such as an event's alarms.
-  std::vector<ContentLine> properties;
+  Properties properties;
+  /// The lines of `properties` when nested components had to be left out; otherwise they are the object's own, and
+  /// a large event is not held twice.
+  std::shared_ptr<const std::vector<ContentLine>> own_lines;
   /// The index of the line before which a new property goes: RFC 5545 wants them ahead of the nested components.
   std::size_t insertion_index = 0;
 };
