@@ -154,7 +154,6 @@ TEST_F(Xandikos, BringsInASeriesBegunAYearBeforeTheFirstWindowAndListsAgainOnlyA
   EXPECT_THAT(asked_of_calendar(), ElementsAre("REPORT"));
 }
 
-/// Each server's answer to an address that names nothing.
 /// Cards as phones export them, on a server that keeps them as they are.
 TEST(XandikosCards, ShowAVcardTwoAndACardWithoutANameAndSaveAFieldOfEachLeavingTheirOtherLinesAsTheyCame) {
   TestProgram program;
@@ -200,6 +199,7 @@ TEST(XandikosCards, ShowAVcardTwoAndACardWithoutANameAndSaveAFieldOfEachLeavingT
   EXPECT_THAT(column_of(contacts(), "title"), ElementsAre("Chef", "Chef"));
 }
 
+/// Each server's answer to an address that names nothing.
 TEST(DavAddress, ThatNamesNothingIsAnErrorThatSaysSo) {
   for (const auto& options : {std::vector<std::string>{"--only", "dav"}, {"--only", "dav", "--xandikos"}}) {
     TestProgram program;
