@@ -33,6 +33,7 @@ const app = appForSuite({
     await world.registerAccount();
     await world.servers.dav.request("PUT", `${BOOK}/jose.vcf`, JOSE);
     await world.servers.dav.request("PUT", `${BOOK}/anonyme.vcf`, NAMELESS.join("\r\n"));
+    await world.servers.dav.putCard(BOOK, "ana", ["FN:Ana Roy", "N:Roy;Ana;;;"]);
   },
 });
 
@@ -67,4 +68,19 @@ it("saves a contact that has no name with the change alone", async () => {
     [...NAMELESS.slice(0, -2), "N:;;;;", "TITLE:Gardien", ...NAMELESS.slice(-2)].join("\r\n"),
   );
   expect(await app.main.textOf(CARD)).toMatch(/Gardien/);
+});
+
+it("asks for a display name at its field when a card that has one would lose it", async () => {
+  await app.main.click(row("ROY Ana"));
+  await app.main.click(button("Modifier"));
+  for (const name of ["Prénom", "Nom", "Nom affiché"]) await app.main.fill(field(name), "");
+  await app.main.click(button("Enregistrer"));
+  // The window points at the field and says what it lacks; nothing was sent.
+  expect(await app.main.evaluate("return document.activeElement.validationMessage;")).toBe(
+    "Le nom affiché du contact est obligatoire.",
+  );
+  await app.main.fill(field("Prénom"), "Anna");
+  expect(await app.main.evaluate("return document.activeElement.form.checkValidity();")).toBe(true);
+  await app.main.click(button("Annuler"));
+  expect(await app.world.servers.dav.request("GET", `${BOOK}/ana.vcf`)).toContain("FN:Ana Roy\r\n");
 });

@@ -5,6 +5,8 @@ import styles from "./ContactEditor.module.css";
 import { type ContactForm, fullName, needsName } from "./contactForm";
 import type { ContactsVisit } from "./ContactsVisit";
 
+const NAME_NEEDED = "Le nom affiché du contact est obligatoire.";
+
 export function ContactEditor({ visit, form }: { visit: ContactsVisit; form: ContactForm }) {
   const { addressBooks } = useDavData();
   const saving = useStore(visit.saving);
@@ -33,7 +35,13 @@ export function ContactEditor({ visit, form }: { visit: ContactsVisit; form: Con
           <TextInput {...bind("lastName")} />
         </Field>
         <Field label="Nom affiché" className={styles.wide}>
-          <TextInput required={needsName(form)} placeholder={fullName(form)} {...bind("displayName")} />
+          <TextInput
+            required={needsName(form)}
+            // Said in the interface's own words, whatever the language of the system.
+            ref={(input) => input?.setCustomValidity(needsName(form) ? NAME_NEEDED : "")}
+            placeholder={fullName(form)}
+            {...bind("displayName")}
+          />
         </Field>
         <Field label="Organisation" className={styles.long}>
           <TextInput {...bind("organization")} />
