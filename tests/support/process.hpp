@@ -48,6 +48,14 @@ struct ChildCost {
   std::chrono::duration<double> time{};
 };
 
+/// The sanitizers make work several times slower and hold back the memory that it frees: under them, what work costs
+/// tells nothing of what it costs a user.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr bool kCostsAreTold = false;
+#else
+inline constexpr bool kCostsAreTold = true;
+#endif
+
 /// Runs `work` in a child, which should start no thread before it: only the calling thread is copied.
 ChildCost cost_in_child(const std::function<bool()>& work);
 

@@ -108,8 +108,10 @@ TEST(Occurrences, GiveOfAMillionAddedDatesAsManyAsOfARuleAndReadNoMoreThanAPerio
            expand(body, "2025-03-12", "2026-01-01").empty();
   });
   EXPECT_TRUE(cost.succeeded);
-  EXPECT_LT(cost.added_peak_kilobytes, 4 * std::ssize(body) / 1024);
-  EXPECT_LT(cost.time, std::chrono::seconds(5));
+  if (kCostsAreTold) {
+    EXPECT_LT(cost.added_peak_kilobytes, 4 * std::ssize(body) / 1024);
+    EXPECT_LT(cost.time, std::chrono::seconds(5));
+  }
 }
 
 TEST(Occurrences, ShowAMovedOneOnlyAtItsNewTimeAndAsRecurring) {
