@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "reliability/driver.hpp"
+#include "support/driver.hpp"
 #include "support/imap_client.hpp"
 #include "support/servers.hpp"
 

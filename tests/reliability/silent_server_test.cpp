@@ -3,8 +3,8 @@
 #include <latch>
 #include <thread>
 
-#include "reliability/driver.hpp"
 #include "reliability/run_size.hpp"
+#include "support/driver.hpp"
 #include "support/imap_client.hpp"
 #include "support/imap_script.hpp"
 #include "support/matchers.hpp"

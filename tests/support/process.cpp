@@ -8,6 +8,7 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -112,6 +113,15 @@ ChildCost cost_in_child(const std::function<bool()>& work) {
   return {.succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0,
           .added_peak_kilobytes = usage.ru_maxrss - before,
           .time = std::chrono::steady_clock::now() - started};
+}
+
+long peak_kilobytes_of(int process) {
+  std::ifstream status(fmt::format("/proc/{}/status", process));
+  for (std::string field; status >> field;) {
+    long kilobytes = 0;
+    if (field == "VmHWM:" && status >> kilobytes) return kilobytes;
+  }
+  throw std::runtime_error("no peak memory for that process");
 }
 
 }  // namespace velmor::test

@@ -59,6 +59,9 @@ inline constexpr bool kCostsAreTold = true;
 /// Runs `work` in a child, which should start no thread before it: only the calling thread is copied.
 ChildCost cost_in_child(const std::function<bool()>& work);
 
+/// The most that a running process has held in memory so far.
+long peak_kilobytes_of(int process);
+
 /// The output of a command, which is given `input`. Throws when it fails.
 std::string run_process(std::vector<std::string> command, std::string_view input = {});
 

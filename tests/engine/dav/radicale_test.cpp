@@ -2,14 +2,17 @@
 
 #include "base/base64.hpp"
 #include "base/digest.hpp"
+#include "engine/dav/calendar/recurrence.hpp"
 #include "engine/dav/protocol/client.hpp"
 #include "engine/dav/remote_dav.hpp"
 #include "engine/dav/samples.hpp"
 #include "engine/file_names.hpp"
 #include "support/certificates.hpp"
+#include "support/driver.hpp"
 #include "support/matchers.hpp"
 #include "support/process.hpp"
 #include "support/servers.hpp"
+#include "support/temp_dir.hpp"
 #include "support/test_program.hpp"
 
 namespace velmor::test {
@@ -167,24 +170,32 @@ TEST_F(Radicale, ListsAnEventOfAMillionAddedDatesOverSeventyYearsInFewSecondsAnd
   const std::string body = every_minute(1'000'000);
   // Through the server, which reads an event once, as it comes.
   remote("PUT", "travail/minutes.ics", body);
-  const ChildCost cost = cost_in_child([&] {
-    TestProgram alone;
-    Json period = spring();
-    period.update({{"accountId", alone.seed_account(account)},
-                   {"start", "1970-01-01T00:00:00Z"},
-                   {"end", "2040-01-01T00:00:00Z"}});
-    const Json snapshot = alone.ok("dav_sync", period);
-    // The earliest added dates, as many as a rule may give, beside the start and the weekly event.
-    return snapshot["errors"].empty() && snapshot["events"].size() == 10'001 + 3 &&
-           alone.ok("dav_cached", period)["events"] == snapshot["events"];
-  });
-  EXPECT_TRUE(cost.succeeded);
+  // The core in a process of its own, as the program runs it, which nothing else has made grow. It adds an account
+  // only once it has logged in to its mail.
+  const Servers mail;
+  NewAccount both = mail.account();
+  both.caldav = account.caldav;
+  const TempDir profile;
+  Driver core(profile.path());
+  core.ok("mail_watch_configure", {{"mode", "manual"}});
+  Json period = spring();
+  period.update(
+      {{"accountId", core.add_account(both)}, {"start", "1970-01-01T00:00:00Z"}, {"end", "2040-01-01T00:00:00Z"}});
+  const auto started = std::chrono::steady_clock::now();
+  const Json snapshot = core.ok("dav_sync", period);
+  const std::chrono::duration<double> time = std::chrono::steady_clock::now() - started;
+  // The earliest added dates, as many as a rule may give, beside the start and the weekly event.
+  EXPECT_THAT(snapshot["errors"], IsEmpty());
+  EXPECT_EQ(snapshot["events"].size(), dav::kMaxInstants + 1 + 3);
+  EXPECT_EQ(core.ok("dav_cached", period)["events"], snapshot["events"]);
+  const long peak_kilobytes = peak_kilobytes_of(core.id());
+  EXPECT_EQ(core.quit(), 0);
   if (kCostsAreTold) {
-    EXPECT_LT(cost.time, std::chrono::seconds(20));
-    EXPECT_LT(cost.added_peak_kilobytes, 400 * 1024);
+    EXPECT_LT(time, std::chrono::seconds(20));
+    EXPECT_LT(peak_kilobytes, 400 * 1024);
   }
-  std::cerr << fmt::format("{} MB listed in {:.1f} s, {} MB at the peak\n", body.size() >> 20, cost.time.count(),
-                           cost.added_peak_kilobytes >> 10);
+  std::cerr << fmt::format("{} MB listed in {:.1f} s, {} MB at the peak\n", body.size() >> 20, time.count(),
+                           peak_kilobytes >> 10);
 }
 
 TEST_F(Radicale, CreatesChangesAndDeletesAnEvent) {

@@ -1,4 +1,4 @@
-#include "reliability/driver.hpp"
+#include "support/driver.hpp"
 
 #include <utility>
 
