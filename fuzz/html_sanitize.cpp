@@ -10,6 +10,7 @@
 
 #include "engine/message/html_policy.hpp"
 #include "engine/message/sanitizer.hpp"
+#include "engine/message/style_filter.hpp"
 #include "html/parser.hpp"
 #include "net/url.hpp"
 
@@ -53,6 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       tree.root(),
       [&](const velmor::html::Node& node) {
         if (node.kind == velmor::html::NodeKind::Comment) refuse("a comment", sanitized.html);
+        // A style sheet that was filtered has nothing left to filter.
+        if (node.kind == velmor::html::NodeKind::Text && node.parent != nullptr && node.parent->tag == "style"_tag &&
+            velmor::filter_style_sheet(node.text) != node.text) {
+          refuse(fmt::format("the style sheet {}", node.text), sanitized.html);
+        }
         if (node.kind != velmor::html::NodeKind::Element) return velmor::html::Visit::Children;
         if (node.space != velmor::html::Namespace::Html || !velmor::is_allowed_element(node.tag)) {
           refuse(fmt::format("the element {}", node.text), sanitized.html);

@@ -11,12 +11,13 @@ SOURCES = Path(__file__).resolve().parent.parent / "src"
 BELOW = {
     "base": set(),
     "net": {"base"},
+    "css": {"base"},
     "html": {"base"},
     "mime": {"base", "html"},
     "platform": {"base"},
     "platform/linux": {"base", "platform"},
-    "engine": {"base", "net", "html", "mime", "platform"},
-    "commands": {"base", "net", "html", "mime", "platform", "engine"},
+    "engine": {"base", "net", "css", "html", "mime", "platform"},
+    "commands": {"base", "net", "css", "html", "mime", "platform", "engine"},
     "app": {"base", "net", "platform", "engine", "commands"},
 }
 

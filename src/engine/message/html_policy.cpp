@@ -56,14 +56,6 @@ constexpr auto kAllowedAttributes = std::to_array<AllowedAttribute>({
 });
 
 constexpr auto kAllowedSchemes = std::to_array<std::string_view>({"http", "https", "mailto", "data", "cid"});
-constexpr auto kUnsafeCss = std::to_array<std::string_view>({"url(", "expression(", "@import"});
-
-bool has_unsafe_css(std::string_view css) {
-  if (!css.contains('(') && !css.contains('@')) return false;
-  const auto lowered = ascii_lower(css);
-  return std::ranges::any_of(kUnsafeCss, [&](std::string_view unsafe) { return lowered.contains(unsafe); });
-}
-
 }  // namespace
 
 bool is_allowed_element(html::Tag element) { return kAllowedElements.contains(element); }
@@ -76,16 +68,6 @@ bool is_allowed_attribute(html::Tag element, std::string_view name) {
 bool is_allowed_url(std::string_view value) {
   const auto url = net::Url::parse(value);
   return url && std::ranges::count(kAllowedSchemes, url->scheme()) > 0;
-}
-
-std::string filter_css_declarations(std::string_view style) {
-  if (!has_unsafe_css(style)) return std::string{style};
-  std::string kept;
-  for (const auto declaration : split(style, ";")) {
-    if (!has_unsafe_css(declaration)) kept.append(declaration).append(";");
-  }
-  if (!kept.empty()) kept.pop_back();
-  return kept;
 }
 
 }  // namespace velmor

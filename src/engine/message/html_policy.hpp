@@ -14,8 +14,4 @@ bool is_allowed_attribute(html::Tag element, std::string_view name);
 /// An absolute URL whose scheme is http, https, mailto, data or cid.
 bool is_allowed_url(std::string_view value);
 
-/// A `style` value without the declarations that load or run something. It is a second line of defence, which CSS
-/// escapes get past: the first is the document's content security policy.
-std::string filter_css_declarations(std::string_view style);
-
 }  // namespace velmor

@@ -7,6 +7,7 @@
 
 #include "base/text.hpp"
 #include "engine/message/html_policy.hpp"
+#include "engine/message/style_filter.hpp"
 #include "html/parser.hpp"
 #include "html/serializer.hpp"
 
@@ -87,8 +88,10 @@ class Sanitizer {
   /// In pieces of at most a run, each of which may be the last that fits.
   void write_text(std::string_view text) {
     if (output_.in_raw_text()) {
-      const auto kept = first_bytes(text, markup_left());
-      if (kept.size() < text.size()) result_.truncated = true;
+      // The one raw text element that is written is a style sheet.
+      const auto sheet = filter_style_sheet(text);
+      const auto kept = first_bytes(sheet, markup_left());
+      if (kept.size() < sheet.size()) result_.truncated = true;
       return output_.text(kept);
     }
     while (!text.empty()) {

@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 
 #include "base/text.hpp"
+#include "css/tokenizer.hpp"
 #include "engine/message/html_policy.hpp"
+#include "engine/message/style_filter.hpp"
 #include "html/parser.hpp"
 #include "support/corpora.hpp"
 #include "support/html_outline.hpp"
@@ -12,6 +14,7 @@
 namespace velmor::test {
 namespace {
 
+using html::operator""_tag;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
@@ -24,8 +27,7 @@ TEST(Sanitizer, KeepsOnlyPresentationalElements) {
       {"", ""},
       {"<title>T</title><body bgcolor=red><!--[if mso]><p>c<![endif]--><script>s</script><form><b>x</b></form>",
        "T<b>x</b>"},
-      {"<style media=all>a>b{background:url(x)}</style>&nbsp;é«<&>\"",
-       "<style>a>b{background:url(x)}</style>&nbsp;é«&lt;&amp;&gt;\""},
+      {"<style media=all>a>b{color:red}</style>&nbsp;é«<&>\"", "<style>a>b{color:red}</style>&nbsp;é«&lt;&amp;&gt;\""},
       {"<table><tfoot><tr><td>1", "<table><tr><td>1</td></tr></table>"},
       {"<svg><a href=http://x.fr>a</a><script>s</script><foreignObject><p>b", "a<p>b</p>"},
       {"<template><p>hidden</template><noscript><p>shown</noscript>", "<p>shown</p>"},
@@ -46,6 +48,50 @@ TEST(Sanitizer, KeepsOnlyHarmlessAttributes) {
       {"<a href=//x.fr>", R"(<a rel="noopener noreferrer"></a>)"},
       {"<b style='color: red;background:URL(x);width:expression(1); top:0;'>", R"(<b style="color: red; top:0;"></b>)"},
       {"<b style='@import x'>", R"(<b style=""></b>)"},
+  });
+}
+
+TEST(StyleFilter, DropsWhatLoadsOrRunsHoweverItIsWritten) {
+  const std::pair<std::string_view, std::string_view> declarations[] = {
+      {"color: red;background:URL(x);width:expression(1); top:0;", "color: red; top:0;"},
+      {R"(border-image: \75rl(x); color: red)", " color: red"},
+      {R"(color:red;b\61 ckground:\55 RL( "x" ))", "color:red;"},
+      {"background:-webkit-image-set('a.png' 1x);margin:0", "margin:0"},
+      {"background:image-set(\"a.png\" 1x, url(b.png) 2x)", ""},
+      {"background: -webkit-cross-fade(url(a), url(b), 50%); x: image('a')", ""},
+      {"behavior: url(a.htc); -moz-binding: url(b.xml#c); -ms-behavior: x; font: 12px behavior",
+       " font: 12px behavior"},
+      {R"(b\65havior: x)", ""},
+      {"background: url(data:image/png;base64,AAA); color: red", " color: red"},
+      {"background: url(x;y) red; color: blue", " color: blue"},
+      {"@import 'x'", ""},
+      {"color: red; background: url(x", "color: red;"},
+      {"content: 'url(x)'; /* url(y) */ color: red", "content: 'url(x)'; /* url(y) */ color: red"},
+      {"font-family: f(a{b;url(x)}c); color: red", " color: red"},
+      {"", ""},
+      {"color: red", "color: red"},
+  };
+  for (const auto& [style, kept] : declarations) EXPECT_EQ(filter_css_declarations(style), kept) << style;
+
+  const std::pair<std::string_view, std::string_view> sheets[] = {
+      {"@import url(a.css); @IMPORT 'b.css' screen; p{color:red}", " p{color:red}"},
+      {R"(@\69mport 'a.css';p{})", "p{}"},
+      {"@font-face{font-family:f;src:url(f.woff)} p{font-family:f}", "@font-face{font-family:f;} p{font-family:f}"},
+      {"@media print{a{background:url(x);color:red}b{x:y}}", "@media print{a{color:red}b{x:y}}"},
+      {"@-moz-document url-prefix(){p{color:red}} i{}", " i{}"},
+      {"a[title=url(x)]{color:red}b{}", "b{}"},
+      {R"(p{color:red;background:\75rl(x)})", "p{color:red;}"},
+      {"p{a:b}}q{background:url(x)}", "p{a:b}}q{}"},
+      {"<!-- p{color:red} -->", "<!-- p{color:red} -->"},
+      {"p{--x:{background:url(x)};color:red}", "p{--x:{};color:red}"},
+  };
+  for (const auto& [sheet, kept] : sheets) EXPECT_EQ(filter_style_sheet(sheet), kept) << sheet;
+}
+
+TEST(Sanitizer, FiltersStyleSheetsAndStyleAttributesAlike) {
+  expect_sanitized({
+      {"<style>@import 'x';p{background:\\75rl(x);color:red}</style><p style='background:image-set(\"a\" 1x);top:0'>",
+       "<style>p{color:red}</style><p style=\"top:0\"></p>"},
   });
 }
 
@@ -114,16 +160,30 @@ TEST(Sanitizer, KeepsNoMoreThanTheWebViewLaysOutQuickly) {
   EXPECT_FALSE(sanitize_html(newsletter, {}, RemoteImages::Blocked).truncated);
 }
 
+/// Whether CSS holds a URL, or a function or at-rule whose name speaks of loading, in any letter case or prefix.
+bool loads_something(std::string_view css) {
+  return std::ranges::any_of(css::tokenize(css), [](const css::Token& token) {
+    const auto kind = token.kind;
+    const bool named = kind == css::TokenKind::Function || kind == css::TokenKind::AtKeyword;
+    return kind == css::TokenKind::Url || kind == css::TokenKind::BadUrl ||
+           (named && std::ranges::any_of(std::to_array<std::string_view>({"url", "image", "import", "expression"}),
+                                         [&](std::string_view word) { return token.name.contains(word); }));
+  });
+}
+
 /// What a browser would find in `html` that the policy refuses, or that would run or load something.
 std::vector<std::string> violations(std::string_view html) {
   std::vector<std::string> found;
   const auto check = [&](const html::Node& node) {
     if (node.kind != html::NodeKind::Text && !is_allowed_element(node.tag)) found.emplace_back(node.text);
+    if (node.kind == html::NodeKind::Text && node.parent->tag == "style"_tag && loads_something(node.text)) {
+      found.emplace_back("style sheet");
+    }
     for (const auto& [name, value] : node.attributes) {
       const auto lowered = ascii_lower(trim(value));
       if ((name != "rel" && !is_allowed_attribute(node.tag, name)) || (name == "href" && !is_allowed_url(value)) ||
           (name == "src" && !lowered.starts_with("data:image/") && !lowered.starts_with("cid:velmor-remote-")) ||
-          (name == "style" && lowered.contains("url("))) {
+          (name == "style" && loads_something(value))) {
         found.emplace_back(name);
       }
     }
@@ -134,7 +194,8 @@ std::vector<std::string> violations(std::string_view html) {
 }
 
 TEST_F(Corpora, SanitizedHtmlStaysInsideThePolicyWhenParsedAgain) {
-  ASSERT_THAT(violations("<svg><p onclick=x><img src=http://x.fr>"), ElementsAre("svg", "onclick", "src"));
+  ASSERT_THAT(violations(R"c(<svg><p onclick=x style="b:\75rl(x)"><img src=http://x.fr><style>@import "x"</style>)c"),
+              ElementsAre("svg", "onclick", "style", "src", "style sheet"));
   for (const auto& inputs : {hostile_html(), html_trees()}) {
     std::vector<std::string> outputs;
     for (const auto& input : inputs) {
