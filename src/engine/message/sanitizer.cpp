@@ -35,6 +35,18 @@ constexpr html::TagSet kWithinARun{
 /// content. A word processor nests a handful.
 constexpr std::size_t kMaxNestedWithinARun = 16;
 
+/// The longest start of `text` made of whole characters in at most `size` bytes, but never less than one character,
+/// so that every piece moves on: a byte that begins no character is one of its own.
+std::string_view whole_characters(std::string_view text, std::size_t size) {
+  std::size_t taken = 0;
+  while (taken < text.size()) {
+    const auto next = std::max<std::size_t>(1, valid_sequence_size(text.substr(taken)));
+    if (taken > 0 && taken + next > size) break;
+    taken += next;
+  }
+  return text.substr(0, taken);
+}
+
 class Sanitizer {
  public:
   Sanitizer(const InlineImageMap& inline_images, RemoteImages remote_images, std::size_t input_size)
@@ -109,7 +121,7 @@ class Sanitizer {
         unbroken_ += text.size();
         return;
       } else {
-        const auto piece = first_bytes(text, room);
+        const auto piece = whole_characters(text, room);
         write_piece(piece);
         output_.word_break();
         unbroken_ = 0;

@@ -139,6 +139,10 @@ TEST(Sanitizer, GivesEveryLongRunOfTextAPlaceToBreak) {
       {repeat("a", 63) + " " + repeat("b", 63), repeat("a", 63) + " " + repeat("b", 63)},
       {repeat("<p>" + repeat("a", 40), 2), repeat("<p>" + repeat("a", 40) + "</p>", 2)},
       {"<style>" + repeat("a", 150) + "</style>", "<style>" + repeat("a", 150) + "</style>"},
+      // Bytes that are no characters are cut as characters of one byte each, and a character is never cut.
+      {"<p>" + repeat("\x80", 100), "<p>" + runs("\x80", {64, 36}) + "</p>"},
+      {repeat("a", 63) + repeat("€", 3), repeat("a", 63) + "<wbr>€€€"},
+      {repeat("a", 63) + "<b>€€€", repeat("a", 63) + "<b>€<wbr>€€</b>"},
       // Each line is laid out in all the phrasing elements around it.
       {repeat("<i>", 20) + "x<p>y", repeat("<i>", 16) + "x<p>y</p>" + repeat("</i>", 16)},
   });
