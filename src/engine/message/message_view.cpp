@@ -19,11 +19,6 @@ constexpr std::string_view kDocumentStart =
     R"(overflow-wrap:anywhere}img{max-width:100%;height:auto}pre{white-space:pre-wrap}table{max-width:100%})"
     R"(a{color:#2878a8}</style></head><body>)";
 constexpr std::string_view kDocumentEnd = "</body></html>";
-/// Before what the sanitiser kept of a message too long to lay out, in the document's own colours.
-constexpr std::string_view kCutNotice =
-    R"(<p style="margin:0 0 16px;padding:8px 12px;border:1px solid #e3c97a;border-radius:6px;background:#fdf6e0;)"
-    R"(color:#5c4400;font-size:14px">Ce message est trop long pour être affiché en entier.</p>)";
-
 constexpr std::size_t kMaxPreviewBytes = 180;
 constexpr std::string_view kEllipsis = "...";
 
@@ -57,15 +52,15 @@ void show_headers(const mime::Headers& headers, MessageView& view) {
 }
 
 void show_html(const SanitizedHtml& sanitized, const std::optional<ImageNetwork>& network, MessageView& view) {
-  const auto notice = sanitized.truncated ? kCutNotice : "";
+  view.truncated = sanitized.truncated;
   view.blocked_remote_images = sanitized.blocked_images;
   if (!network) {
-    view.html = fmt::format("{}{}{}{}", kDocumentStart, notice, sanitized.html, kDocumentEnd);
+    view.html = fmt::format("{}{}{}", kDocumentStart, sanitized.html, kDocumentEnd);
     return;
   }
   const auto inlined =
       inline_remote_images(sanitized.html, sanitized.remote_sources, sanitized.remote_urls, sanitized.budget, *network);
-  view.html = fmt::format("{}{}{}{}", kDocumentStart, notice, inlined.fragment, kDocumentEnd);
+  view.html = fmt::format("{}{}{}", kDocumentStart, inlined.fragment, kDocumentEnd);
   view.blocked_remote_images = inlined.blocked;
   view.remote_images_loaded = inlined.loaded;
 }

@@ -37,7 +37,7 @@ struct MessageView {
   std::string date;
   bool seen = false;
   bool flagged = false;
-  /// A whole document, which can load nothing and run nothing. It says so when it holds only the start of the message.
+  /// A whole document, which can load nothing and run nothing.
   std::optional<std::string> html;
   std::optional<std::string> text;
   /// All but the unnamed images that the document shows.
@@ -49,6 +49,9 @@ struct MessageView {
   std::optional<std::string> message_id;
   std::vector<std::string> references;
   std::vector<std::string> reply_to;
+  /// Whether `html` holds only the start of the message, which the reader says outside the document, where the
+  /// message cannot hide or imitate it.
+  bool truncated = false;
 
   static void fields(auto& self, auto&& field) {
     field("uid", self.uid);
@@ -69,6 +72,7 @@ struct MessageView {
     field("messageId", self.message_id);
     field("references", self.references);
     field("replyTo", self.reply_to);
+    field("truncated", self.truncated);
   }
 };
 

@@ -62,11 +62,14 @@ TEST(MessageView, OpensAMillionNestedElements) {
   EXPECT_EQ(view.text, "fond");
 }
 
-TEST(MessageView, SaysWhenItShowsOnlyTheStartOfTheMessage) {
-  const auto cut = *view_of(mime_part("text/html", repeat("<p>mot</p>", 60'000))).html;
-  EXPECT_THAT(cut, HasSubstr("Ce message est trop long pour être affiché en entier.</p><p>mot</p>"));
-  EXPECT_THAT(cut, Not(HasSubstr("<wbr>")));
-  EXPECT_THAT(*view_of(mime_part("text/html", "<p>mot</p>")).html, Not(HasSubstr("trop long")));
+TEST(MessageView, SaysWhenItShowsOnlyTheStartOfTheMessageOutsideItsDocument) {
+  const auto cut = view_of(mime_part("text/html", repeat("<p>mot</p>", 60'000)));
+  EXPECT_TRUE(cut.truncated);
+  EXPECT_THAT(*cut.html, HasSubstr("<body><p>mot</p>"));
+  EXPECT_THAT(*cut.html, Not(HasSubstr("<wbr>")));
+  // The message's own notice is only its text.
+  const auto imitated = view_of(mime_part("text/html", "<p>Ce message est trop long pour être affiché en entier.</p>"));
+  EXPECT_FALSE(imitated.truncated);
 }
 
 TEST(MessageView, OpensAMessageWithoutHeaderAsABodyFromNoOne) {

@@ -38,7 +38,7 @@ TEST_F(Reading, ShowsAMessageAndSavesItsAttachmentWithoutMarkingItRead) {
     "cc": ["c@x.fr"], "date": "2024-05-03T09:15:00+02:00", "seen": false, "flagged": false, "text": "Bonjour\n\nLéa",
     "attachments": [{"index": 0, "name": "notes.csv", "mimeType": "text/csv", "size": 3}],
     "blockedRemoteImages": 1, "remoteImagesLoaded": 0, "preview": "Bonjour Léa", "messageId": "<3@x.fr>",
-    "references": ["<1@x.fr>", "<2@x.fr>"], "replyTo": ["r@x.fr"]})"));
+    "references": ["<1@x.fr>", "<2@x.fr>"], "replyTo": ["r@x.fr"], "truncated": false})"));
   EXPECT_THAT(call("mail_message", 1, {{"remoteImages", true}}).value()["html"].get<std::string>(),
               testing::HasSubstr("<img src=\"cid:velmor-remote-0\">"));
 

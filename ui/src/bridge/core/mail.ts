@@ -126,6 +126,8 @@ export interface MessageView {
   messageId: string | null;
   references: string[];
   replyTo: string[];
+  /** Whether `html` holds only the start of the message. */
+  truncated: boolean;
 }
 
 export interface OpenedAttachment {

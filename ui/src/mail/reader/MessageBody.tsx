@@ -5,12 +5,16 @@ import type { MessageDetail } from "../source/MessageDetails";
 import { shownText, sizedDocument } from "./bodyContent";
 import styles from "./MessageBody.module.css";
 
+function CutNotice() {
+  return <Notice tone="warning">Ce message est trop long pour être affiché en entier.</Notice>;
+}
+
 /** A message without HTML, as far as the page lays it out quickly. */
 function MessageText({ text }: { text: string }) {
   const { paragraphs, cut } = useMemo(() => shownText(text), [text]);
   return (
     <>
-      {cut && <Notice tone="warning">Ce message est trop long pour être affiché en entier.</Notice>}
+      {cut && <CutNotice />}
       <div className={styles.text} data-selectable>
         {paragraphs.map((pieces, index) => (
           <p key={index}>
@@ -57,17 +61,22 @@ export const MessageBody = memo(function MessageBody({ detail }: { detail: Messa
   }
 
   if (!detail) return null;
+  const key = made.current.count;
   if (document === undefined) return <MessageText text={detail.text ?? ""} />;
   return (
-    // The empty sandbox denies the message everything: scripts, forms, windows and this page's origin.
-    <iframe
-      key={made.current.count}
-      className={styles.frame}
-      title="Contenu du message"
-      sandbox=""
-      referrerPolicy="no-referrer"
-      srcDoc={document}
-      ref={giveScriptWindow}
-    />
+    <>
+      {/* Outside the message's document, which could hide it or draw one of its own. */}
+      {detail.truncated && <CutNotice />}
+      {/* The empty sandbox denies the message everything: scripts, forms, windows and this page's origin. */}
+      <iframe
+        key={key}
+        className={styles.frame}
+        title="Contenu du message"
+        sandbox=""
+        referrerPolicy="no-referrer"
+        srcDoc={document}
+        ref={giveScriptWindow}
+      />
+    </>
   );
 });

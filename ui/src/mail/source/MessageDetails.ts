@@ -10,6 +10,8 @@ export interface MessageDetail {
   readonly attachments: readonly AttachmentRow[];
   readonly blockedRemoteImages: number;
   readonly remoteImagesLoaded: number;
+  /** Whether `html` holds only the start of the message. */
+  readonly truncated: boolean;
 }
 
 /** Fetches the content of messages, and keeps the last few so that going back to one costs nothing. */
@@ -33,6 +35,7 @@ export class MessageDetails {
       attachments: view.attachments.map(attachmentRow),
       blockedRemoteImages: view.blockedRemoteImages,
       remoteImagesLoaded: view.remoteImagesLoaded,
+      truncated: view.truncated,
     };
     // When no image came, the user must be able to try again.
     if (!images || detail.remoteImagesLoaded > 0) this.remember(key, detail);

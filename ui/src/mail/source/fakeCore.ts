@@ -32,7 +32,15 @@ export function later<Value>() {
 function fakeApi() {
   const inbox = [3, 2, 1].map((uid) => sampleSummary(uid));
   const folders = [sampleFolder("INBOX", "inbox"), sampleFolder("Archive", "archive"), sampleFolder("Projets")];
-  const content = { html: null, text: "", replyTo: [], attachments: [], blockedRemoteImages: 1, remoteImagesLoaded: 0 };
+  const content = {
+    html: null,
+    text: "",
+    replyTo: [],
+    attachments: [],
+    blockedRemoteImages: 1,
+    remoteImagesLoaded: 0,
+    truncated: false,
+  };
   const command = <Name extends keyof MailApi>(_: Name, result?: Awaited<ReturnType<MailApi[Name]>>) =>
     vi.fn<MailApi[Name]>().mockResolvedValue(result as never);
   return {
