@@ -19,10 +19,16 @@ using html::operator""_tag;
 // The web view takes minutes and gigabytes over what the core cleans in a second: ten megabytes of one unbroken word,
 // or millions of elements. A long newsletter holds a tenth of each bound.
 constexpr std::size_t kMaxElements = 50'000;
+/// What an image costs the web view, in elements: it decodes, lays out and keeps a picture of each, even of one data URL
+/// used fifty thousand times, so that five hundred take it as long as the bound's worth of others. A newsletter shows a
+/// few dozen.
+constexpr std::size_t kImageWeight = 100;
 /// Of markup and text, the images' data URLs aside.
 constexpr std::size_t kMaxMarkupBytes = std::size_t{2} * 1024 * 1024;
-/// Of text to be laid out in lines, some two hundred and fifty pages: the engine spends about as long on each line.
-constexpr std::size_t kMaxTextBytes = std::size_t{512} * 1024;
+/// Of text to be laid out in lines, some sixty pages, which the engine lays out in about half a second: as long as it
+/// takes, the page answers nothing. It spends about as long on each line, and again half as long for each element of a
+/// run (`kWithinARun`) around it, so that a byte within two of them counts twice.
+constexpr std::size_t kMaxTextCost = std::size_t{128} * 1024;
 /// Where the text may break at the latest. A run that does not fit on a line costs the engine many times the time of a
 /// line of words; this much fits on the narrowest frame.
 constexpr std::size_t kLongestUnbrokenRun = 64;
@@ -62,7 +68,7 @@ class Sanitizer {
 
  private:
   html::Visit enter(const html::Node& node) {
-    if (markup_left() == 0 || elements_ == kMaxElements) {
+    if (markup_left() == 0 || elements_ >= kMaxElements) {
       result_.truncated = true;
       return html::Visit::Skip;
     }
@@ -107,7 +113,7 @@ class Sanitizer {
       return output_.text(kept);
     }
     while (!text.empty()) {
-      if (markup_left() == 0 || text_bytes_ >= kMaxTextBytes) {
+      if (markup_left() == 0 || text_cost_ >= kMaxTextCost) {
         result_.truncated = true;
         return;
       }
@@ -132,11 +138,11 @@ class Sanitizer {
 
   void write_piece(std::string_view piece) {
     output_.text(piece);
-    text_bytes_ += piece.size();
+    text_cost_ += piece.size() * (2 + nested_within_a_run_) / 2;
   }
 
   void write_start_tag(const html::Node& element) {
-    ++elements_;
+    elements_ += element.tag == "img"_tag ? kImageWeight : 1;
     if (!kWithinARun.contains(element.tag)) unbroken_ = 0;
     output_.open_tag(element);
     for (const auto& attribute : element.attributes) {
@@ -198,7 +204,7 @@ class Sanitizer {
   std::unordered_map<std::string_view, std::size_t> remote_positions_;
   html::Serializer output_;
   std::size_t elements_ = 0;
-  std::size_t text_bytes_ = 0;
+  std::size_t text_cost_ = 0;
   std::size_t embedded_bytes_ = 0;
   /// Bytes of text written since the last place where a line may break.
   std::size_t unbroken_ = 0;

@@ -120,7 +120,7 @@ TEST(Sanitizer, BoundsTheCopiesOfAnInlineImage) {
   const InlineImageMap images{{"a", {std::string(7 * kMiB, 'x')}}};
   auto sanitized = sanitize_html(repeat("<img src=cid:a>", 10'000), images, RemoteImages::Allowed);
   EXPECT_EQ(sanitized.html.size() / kMiB, 63);
-  EXPECT_TRUE(sanitized.html.ends_with(repeat("<img>", 10'000 - 9)));
+  EXPECT_TRUE(sanitized.html.ends_with(repeat("<img>", 500 - 9)));
   EXPECT_FALSE(sanitized.budget.spend(2 * kMiB));
 }
 
@@ -160,8 +160,20 @@ TEST(Sanitizer, KeepsNoMoreThanTheWebViewLaysOutQuickly) {
   const auto newsletter = repeat(
       "<table><tr><td style='padding:8px;color:#333'><a href='https://x.fr/'>Un paragraphe</a> de texte, comme une "
       "lettre d’information en a.</td></tr></table>",
-      5'000);
-  EXPECT_FALSE(sanitize_html(newsletter, {}, RemoteImages::Blocked).truncated);
+      1'000) + repeat("<img src=cid:a>", 200);
+  const InlineImageMap images{{"a", {"data:image/png;base64,AAAA"}}};
+  EXPECT_FALSE(sanitize_html(newsletter, images, RemoteImages::Blocked).truncated);
+  // Text costs more the more elements of a run it lies in, each of which the web view lays out on every line.
+  const auto kept_text = [](const std::string& html) {
+    return std::ranges::count(sanitize_html(html, {}, RemoteImages::Blocked).html, 'x');
+  };
+  EXPECT_EQ(kept_text(repeat("x", 200'000)), 128 * 1024);
+  const auto nested = kept_text(repeat("<b>", 16) + repeat("x", 200'000));
+  EXPECT_TRUE(nested >= 128 * 1024 / 9 && nested <= 128 * 1024 / 9 + 64) << nested;
+  // Each picture costs the web view as much as many elements.
+  const auto pictures = sanitize_html(repeat("<img src=cid:a>", 50'000), images, RemoteImages::Blocked);
+  EXPECT_TRUE(pictures.truncated);
+  EXPECT_EQ(split(pictures.html, "<img").size() - 1, 500);
 }
 
 /// Whether CSS holds a URL, or a function or at-rule whose name speaks of loading, in any letter case or prefix.

@@ -17,7 +17,7 @@ it("shows as much text as the page lays out quickly, with places to break in run
   expect(shownText(`${run}${run}😀 ${run}`).paragraphs).toEqual([[run, run, `😀 ${run}`]]);
 
   // Cut in the middle of the last character, which goes whole.
-  const long = shownText(`${"mot ".repeat(131_071)}abc😀`);
+  const long = shownText(`${"mot ".repeat(32_767)}abc😀`);
   expect(long.cut).toBe(true);
-  expect(long.paragraphs[0]?.join("")).toBe(`${"mot ".repeat(131_071)}abc`);
+  expect(long.paragraphs[0]?.join("")).toBe(`${"mot ".repeat(32_767)}abc`);
 });

@@ -1,7 +1,7 @@
 const NORMAL_TEXT_SIZE = 15;
 
 /** As much text as the page lays out quickly, in characters, as the core bounds a message's document. */
-const MOST_SHOWN_TEXT = 512 * 1024;
+const MOST_SHOWN_TEXT = 128 * 1024;
 /** A run without a space longer than this costs the page many times a line of words: it is given places to break. */
 const LONGEST_UNBROKEN_RUN = 64;
 
