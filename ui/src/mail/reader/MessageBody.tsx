@@ -35,7 +35,8 @@ function MessageText({ text }: { text: string }) {
  * Asks for the frame's window, which gives the frame one in this page's scripts: the engine makes a full collection
  * soon after such a window is destroyed with its frame. Without it, the engine may make none for thousands of messages:
  * the list's rows and the last messages' details outlive its quick collections, and the engine's memory that their
- * garbage holds stays with it. The sandbox still runs nothing, and the frame's origin keeps its window closed.
+ * garbage holds stays with it. The sandbox still runs nothing, and the frame's origin keeps its window closed. A
+ * message without HTML gets an empty frame, out of sight, for that alone.
  */
 function giveScriptWindow(frame: HTMLIFrameElement | null): void {
   void frame?.contentWindow;
@@ -62,7 +63,15 @@ export const MessageBody = memo(function MessageBody({ detail }: { detail: Messa
 
   if (!detail) return null;
   const key = made.current.count;
-  if (document === undefined) return <MessageText text={detail.text ?? ""} />;
+  if (document === undefined) {
+    return (
+      <>
+        <MessageText text={detail.text ?? ""} />
+        {/* Nothing is shown in it: it is there to be removed with the message, as a message's frame is. */}
+        <iframe key={key} hidden sandbox="" ref={giveScriptWindow} />
+      </>
+    );
+  }
   return (
     <>
       {/* Outside the message's document, which could hide it or draw one of its own. */}
