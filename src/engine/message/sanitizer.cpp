@@ -19,9 +19,9 @@ using html::operator""_tag;
 // The web view takes minutes and gigabytes over what the core cleans in a second: ten megabytes of one unbroken word,
 // or millions of elements. A long newsletter holds a tenth of each bound.
 constexpr std::size_t kMaxElements = 50'000;
-/// What an image costs the web view, in elements: it decodes, lays out and keeps a picture of each, even of one data URL
-/// used fifty thousand times, so that five hundred take it as long as the bound's worth of others. A newsletter shows a
-/// few dozen.
+/// What an image costs the web view, in elements: it decodes, lays out and keeps a picture of each, even of one data
+/// URL used fifty thousand times, so that five hundred take it as long as the bound's worth of others. A newsletter
+/// shows a few dozen.
 constexpr std::size_t kImageWeight = 100;
 /// Of markup and text, the images' data URLs aside.
 constexpr std::size_t kMaxMarkupBytes = std::size_t{2} * 1024 * 1024;

@@ -84,6 +84,8 @@ TEST(StyleFilter, DropsWhatLoadsOrRunsHoweverItIsWritten) {
       {"p{a:b}}q{background:url(x)}", "p{a:b}}q{}"},
       {"<!-- p{color:red} -->", "<!-- p{color:red} -->"},
       {"p{--x:{background:url(x)};color:red}", "p{--x:{};color:red}"},
+      {"p{-moz-binding:x;color:red;behavior:y}q{width:expression(1);background:-webkit-image-set('a' 1x)}",
+       "p{color:red;}q{}"},
   };
   for (const auto& [sheet, kept] : sheets) EXPECT_EQ(filter_style_sheet(sheet), kept) << sheet;
 }
@@ -157,10 +159,12 @@ TEST(Sanitizer, KeepsNoMoreThanTheWebViewLaysOutQuickly) {
     EXPECT_LT(sanitized.html.size(), 2 * kMiB + 64 * 1024);
     EXPECT_LE(split(sanitized.html, "<").size() - split(sanitized.html, "<wbr>").size(), 2 * 50'000);
   }
-  const auto newsletter = repeat(
-      "<table><tr><td style='padding:8px;color:#333'><a href='https://x.fr/'>Un paragraphe</a> de texte, comme une "
-      "lettre d’information en a.</td></tr></table>",
-      1'000) + repeat("<img src=cid:a>", 200);
+  const auto newsletter =
+      repeat(
+          "<table><tr><td style='padding:8px;color:#333'><a href='https://x.fr/'>Un paragraphe</a> de texte, comme une "
+          "lettre d’information en a.</td></tr></table>",
+          1'000) +
+      repeat("<img src=cid:a>", 200);
   const InlineImageMap images{{"a", {"data:image/png;base64,AAAA"}}};
   EXPECT_FALSE(sanitize_html(newsletter, images, RemoteImages::Blocked).truncated);
   // Text costs more the more elements of a run it lies in, each of which the web view lays out on every line.
