@@ -4,7 +4,7 @@ import { Background } from "../../tests/e2e/support/processes";
 import { EXECUTABLE, type World } from "../../tests/e2e/support/world";
 import { type Figure, median, medians } from "../support/figures";
 import { registerCachedAccount } from "../support/history";
-import { article } from "../support/html";
+import { article, letter } from "../support/html";
 import { type Filling, fill } from "../support/messages";
 import { built, proportionalMemory, withWorld, writtenToDisk } from "../support/programs";
 import { type Area, Screen, showsText } from "../support/screen";
@@ -168,17 +168,22 @@ export const reading = () =>
 
 /** One in seven of the messages read is unread until then, as in a busy inbox read every day. */
 const UNREAD_EVERY = 7;
+/** Plain letters, a file attached to one in ten. */
+const LETTERS: Filling = { text: letter, attachedEvery: 10 };
 
-export const largeReading = () =>
-  withDesk(
-    { inbox: LARGE_FOLDER_SIZE, filling: { html: article }, unread: { every: UNREAD_EVERY, among: LONG_READING } },
+interface LongReading {
+  before: number;
+  short: number;
+  long: number;
+  written: number;
+}
+
+/** Reads 2,000 messages of an inbox of 50,000, as a user does who reads yesterday's mail each morning. */
+async function readLargeInbox(filling: Filling): Promise<LongReading> {
+  const measures: LongReading = { before: 0, short: 0, long: 0, written: 0 };
+  await withDesk(
+    { inbox: LARGE_FOLDER_SIZE, filling, unread: { every: UNREAD_EVERY, among: LONG_READING } },
     async (desk) => {
-      const measures: Record<"before" | "short" | "long" | "written", number> = {
-        before: 0,
-        short: 0,
-        long: 0,
-        written: 0,
-      };
       await desk.run(EXECUTABLE, async (launched) => {
         measures.before = await settledMemory(launched);
         const writtenBefore = await writtenToDisk(launched.pid);
@@ -189,25 +194,44 @@ export const largeReading = () =>
         measures.long = await settledMemory(launched);
         return 0;
       });
-      const before = { name: "the same before the first", measured: measures.before };
-      return [
-        {
-          work: "written to disk by all processes, reading 2,000 of 50,000 messages",
-          unit: "MB",
-          measured: measures.written,
-          limit: 50,
-        },
-        {
-          work: "memory of all processes after opening 50 of them",
-          unit: "MB",
-          measured: measures.short,
-          reference: before,
-          limit: 1.1,
-        },
-        { work: "the same after opening 2,000", unit: "MB", measured: measures.long, reference: before },
-      ];
+      return [];
     },
   );
+  return measures;
+}
+
+export async function largeReading(): Promise<Figure[]> {
+  const figures: Figure[] = [];
+  for (const [kind, filling] of [
+    ["HTML", { html: article }],
+    ["plain-text", LETTERS],
+  ] as const) {
+    const { before, short, long, written } = await readLargeInbox(filling);
+    figures.push(
+      {
+        work: `written to disk by all processes, reading 2,000 of 50,000 ${kind} messages`,
+        unit: "MB",
+        measured: written,
+        limit: 50,
+      },
+      {
+        work: "memory of all processes after opening 50 of them",
+        unit: "MB",
+        measured: short,
+        reference: { name: "the same before the first", measured: before },
+        limit: 1.1,
+      },
+      {
+        work: "the same after opening 2,000",
+        unit: "MB",
+        measured: long,
+        reference: { name: "the same after opening 50", measured: short },
+        limit: 1.15,
+      },
+    );
+  }
+  return figures;
+}
 
 export const large = () =>
   withDesk({ inbox: LARGE_FOLDER_SIZE }, async (desk) => {

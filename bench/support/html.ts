@@ -35,6 +35,27 @@ export function article(number: number): string {
 `;
 }
 
+const TOPICS = [
+  "les nouvelles de la semaine",
+  "la réunion des parents d’élèves",
+  "les sorties du trimestre",
+  "le conseil de classe",
+  "les devis du voyage",
+  "le projet d’établissement",
+  "les absences à signaler",
+  "le rapport de la commission",
+  "le calendrier de l’été",
+  "les inscriptions à la cantine",
+  "les horaires de la bibliothèque",
+  "les conseils pratiques du mois",
+];
+
+/** The same news in plain text, each short line led by the letter's number, which is on show wherever one looks. */
+export function letter(number: number): string {
+  const lines = (round: number) => TOPICS.map((topic) => `${number} · ${topic} (${round})`).join("\n");
+  return [1, 2, 3].map(lines).join("\n\n");
+}
+
 export function newsletter(): string {
   return megabyte("<html><head><style>a{color:red}</style></head><body>", article);
 }

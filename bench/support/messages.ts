@@ -10,9 +10,15 @@ export interface Filling {
   folder?: string;
   /** The first word of every subject. They vary when absent. */
   topic?: string;
-  /** A line of plain text when absent. */
+  /** Plain text when absent: `text`, or a line. */
   html?: (number: number) => string;
+  text?: (number: number) => string;
+  /** One in that many messages has a file attached beside its text. */
+  attachedEvery?: number;
 }
+
+/** A page of notes, as a school's circulars are. */
+const NOTES = Buffer.from("Ordre du jour de la réunion des parents d’élèves.\n".repeat(40)).toString("base64");
 
 function encodedWord(text: string): string {
   const escape = (byte: number) => `=${byte.toString(16).toUpperCase()}`;
@@ -21,7 +27,7 @@ function encodedWord(text: string): string {
 }
 
 /** Its header weighs 1.6 KB, as one does after three relays and a signature. */
-function message(number: number, sent: Date, { topic, html }: Filling): string {
+function message(number: number, sent: Date, { topic, html, text, attachedEvery }: Filling): string {
   const noise = randomBytes(36).toString("hex");
   const date = sent.toUTCString().replace("GMT", "+0000");
   const word = (index: number) => WORDS[Math.floor(index) % WORDS.length];
@@ -40,11 +46,33 @@ function message(number: number, sent: Date, { topic, html }: Filling): string {
     `Message-ID: <${noise.slice(0, 32)}@example.org>`,
     `List-Unsubscribe: <https://example.org/u/${noise.slice(0, 60)}>`,
     "MIME-Version: 1.0",
-    `Content-Type: text/${html ? "html" : "plain"}; charset=utf-8`,
-    "",
-    html?.(number).replaceAll("\n", "\r\n") ?? "Bonjour.",
+    ...(attachedEvery !== undefined && number % attachedEvery === 0
+      ? withAttachment(number, body(number, html, text))
+      : body(number, html, text)),
     "",
   ].join("\r\n");
+}
+
+function body(number: number, html: Filling["html"], text: Filling["text"]): string[] {
+  const content = (html ?? text)?.(number).replaceAll("\n", "\r\n") ?? "Bonjour.";
+  return [`Content-Type: text/${html ? "html" : "plain"}; charset=utf-8`, "", content];
+}
+
+function withAttachment(number: number, text: string[]): string[] {
+  const boundary = `part-${number}`;
+  return [
+    `Content-Type: multipart/mixed; boundary="${boundary}"`,
+    "",
+    `--${boundary}`,
+    ...text,
+    `--${boundary}`,
+    `Content-Type: text/plain; charset=utf-8; name="notes-${number}.txt"`,
+    `Content-Disposition: attachment; filename="notes-${number}.txt"`,
+    "Content-Transfer-Encoding: base64",
+    "",
+    ...(NOTES.match(/.{1,76}/g) ?? []),
+    `--${boundary}--`,
+  ];
 }
 
 /** Adds unread messages, the last one sent just now. */
