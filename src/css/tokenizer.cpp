@@ -137,43 +137,56 @@ class Tokenizer {
       consume_whitespace();
       return {.kind = TokenKind::Whitespace};
     }
-    if (c == '"' || c == '\'') return consume_string(c);
-    if (c == '#') {
-      if (has(1) && (is_ident_code_point(peek(1)) || is_valid_escape(1))) {
-        ++at_;
-        return {.kind = TokenKind::Hash, .name = consume_ident_sequence()};
-      }
-      return delim();
+    switch (c) {
+      case '"':
+      case '\'': return consume_string(c);
+      case '#': return consume_hash();
+      case '+':
+      case '.': return starts_number() ? consume_numeric() : delim();
+      case '-': return consume_after_minus();
+      case '<': return consume_after_less_than();
+      case '@': return consume_at_keyword();
+      case '\\': return is_valid_escape() ? consume_ident_like() : delim();
+      default: break;
     }
-    if (c == '+' || c == '.') return starts_number() ? consume_numeric() : delim();
-    if (c == '-') {
-      if (starts_number()) return consume_numeric();
-      if (peek(1) == '-' && peek(2) == '>') {
-        at_ += 3;
-        return {.kind = TokenKind::Cdc};
-      }
-      return starts_ident_sequence() ? consume_ident_like() : delim();
-    }
-    if (c == '<') {
-      if (css_.substr(at_).starts_with("<!--")) {
-        at_ += 4;
-        return {.kind = TokenKind::Cdo};
-      }
-      return delim();
-    }
-    if (c == '@') {
-      if (starts_ident_sequence(1)) {
-        ++at_;
-        return {.kind = TokenKind::AtKeyword, .name = consume_ident_sequence()};
-      }
-      return delim();
-    }
-    if (c == '\\') return is_valid_escape() ? consume_ident_like() : delim();
     if (is_digit(c)) return consume_numeric();
     if (is_ident_start(c)) return consume_ident_like();
     if (const auto kind = single(c)) {
       ++at_;
       return {.kind = *kind};
+    }
+    return delim();
+  }
+
+  Token consume_hash() {
+    if (has(1) && (is_ident_code_point(peek(1)) || is_valid_escape(1))) {
+      ++at_;
+      return {.kind = TokenKind::Hash, .name = consume_ident_sequence()};
+    }
+    return delim();
+  }
+
+  Token consume_after_minus() {
+    if (starts_number()) return consume_numeric();
+    if (peek(1) == '-' && peek(2) == '>') {
+      at_ += 3;
+      return {.kind = TokenKind::Cdc};
+    }
+    return starts_ident_sequence() ? consume_ident_like() : delim();
+  }
+
+  Token consume_after_less_than() {
+    if (css_.substr(at_).starts_with("<!--")) {
+      at_ += 4;
+      return {.kind = TokenKind::Cdo};
+    }
+    return delim();
+  }
+
+  Token consume_at_keyword() {
+    if (starts_ident_sequence(1)) {
+      ++at_;
+      return {.kind = TokenKind::AtKeyword, .name = consume_ident_sequence()};
     }
     return delim();
   }
