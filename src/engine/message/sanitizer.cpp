@@ -20,9 +20,10 @@ using html::operator""_tag;
 // or millions of elements. A long newsletter holds a tenth of each bound.
 constexpr std::size_t kMaxElements = 50'000;
 /// What an image costs the web view, in elements: it decodes, lays out and keeps a picture of each, even of one data
-/// URL used fifty thousand times, so that five hundred take it as long as the bound's worth of others. A newsletter
+/// URL used fifty thousand times, and a drawing in SVG is a whole document of its own. Two hundred and fifty of them
+/// keep the page from answering for a few tenths of a second, as long as the bound's worth of others. A newsletter
 /// shows a few dozen.
-constexpr std::size_t kImageWeight = 100;
+constexpr std::size_t kImageWeight = 200;
 /// Of markup and text, the images' data URLs aside.
 constexpr std::size_t kMaxMarkupBytes = std::size_t{2} * 1024 * 1024;
 /// Of text to be laid out in lines, some sixty pages, which the engine lays out in about half a second: as long as it

@@ -122,7 +122,7 @@ TEST(Sanitizer, BoundsTheCopiesOfAnInlineImage) {
   const InlineImageMap images{{"a", {std::string(7 * kMiB, 'x')}}};
   auto sanitized = sanitize_html(repeat("<img src=cid:a>", 10'000), images, RemoteImages::Allowed);
   EXPECT_EQ(sanitized.html.size() / kMiB, 63);
-  EXPECT_TRUE(sanitized.html.ends_with(repeat("<img>", 500 - 9)));
+  EXPECT_TRUE(sanitized.html.ends_with(repeat("<img>", 250 - 9)));
   EXPECT_FALSE(sanitized.budget.spend(2 * kMiB));
 }
 
@@ -177,7 +177,7 @@ TEST(Sanitizer, KeepsNoMoreThanTheWebViewLaysOutQuickly) {
   // Each picture costs the web view as much as many elements.
   const auto pictures = sanitize_html(repeat("<img src=cid:a>", 50'000), images, RemoteImages::Blocked);
   EXPECT_TRUE(pictures.truncated);
-  EXPECT_EQ(split(pictures.html, "<img").size() - 1, 500);
+  EXPECT_EQ(split(pictures.html, "<img").size() - 1, 250);
 }
 
 /// Whether CSS holds a URL, or a function or at-rule whose name speaks of loading, in any letter case or prefix.
