@@ -171,14 +171,14 @@ TEST(RemoteImages, ReplacesOnlyTheSourcesOfTheImagesThatWereFetched) {
   // The placeholder's text, where a message may write it: in a style sheet, an attribute, the text, a link and an
   // image.
   const auto sanitized = sanitize_html(
-      fmt::format(R"(<style>p{{background:url("cid:velmor-remote-0")}}</style><p title="cid:velmor-remote-0">)"
+      fmt::format(R"(<style>p::before{{content:"cid:velmor-remote-0"}}</style><p title="cid:velmor-remote-0">)"
                   R"("cid:velmor-remote-0"</p><a href="cid:velmor-remote-0">lien</a><img src="{}"><img src="{}">)",
                   urls(server, 1)[0], "cid:velmor-remote-0"),
       {}, RemoteImages::Allowed);
   const auto inlined = inline_remote_images(sanitized.html, sanitized.remote_sources, sanitized.remote_urls,
                                             sanitized.budget, reaching(server));
   EXPECT_EQ(inlined.fragment,
-            R"(<style>p{background:url("cid:velmor-remote-0")}</style><p title="cid:velmor-remote-0">)"
+            R"(<style>p::before{content:"cid:velmor-remote-0"}</style><p title="cid:velmor-remote-0">)"
             R"("cid:velmor-remote-0"</p><a href="cid:velmor-remote-0" rel="noopener noreferrer">lien</a>)"
             R"(<img src="data:image/gif;base64,R0lGOA=="><img>)");
   EXPECT_EQ(inlined.loaded, 1);
