@@ -155,14 +155,15 @@ TEST_F(Radicale, BringsInLargeInvitationsBesidePlainEvents) {
                             fmt::format("r{}", number)));
   };
   constexpr int kInvitations = 45;
-  // Straight into the server's folder: through requests, the server would take most of a minute.
-  const std::filesystem::path folder = std::filesystem::path(servers.value("DAV_ROOT")) / Servers::kUser / "travail";
+  // Through requests, as other programs put them: the server reads each one as it comes. Written straight into its
+  // folder, they would all be read at the first request, which takes this server most of a minute.
   for (int number = 0; number < kInvitations + 5; ++number) {
-    write_file(folder / fmt::format("r{}.ics", number),
-               meeting(number, number < kInvitations ? std::string_view(attachment) : "LOCATION:Salle 2"));
+    remote("PUT", fmt::format("travail/r{}.ics", number),
+           meeting(number, number < kInvitations ? std::string_view(attachment) : "LOCATION:Salle 2"));
   }
   const Json snapshot = sync();
   EXPECT_EQ(snapshot["events"].size(), kInvitations + 5 + 3);
+  ASSERT_EQ(snapshot["calendars"].size(), 1);
   EXPECT_THAT(snapshot["calendars"][0]["error"], testing::IsNull());
 }
 
