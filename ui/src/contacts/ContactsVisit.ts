@@ -54,7 +54,10 @@ export class ContactsVisit {
   /** Runs a change on the server, and shows the text that it answers or its failure. */
   private async change(run: () => Promise<string>): Promise<void> {
     this.saving.set(true);
-    notify(await run().catch(errorText));
+    await run().then(
+      (text) => notify(text),
+      (error) => notify(errorText(error), "error"),
+    );
     this.saving.set(false);
   }
 }

@@ -5,6 +5,6 @@ import { notify } from "./toasts";
 export function copyText(text: string, message = "Copié dans le presse-papiers."): void {
   navigator.clipboard.writeText(text).then(
     () => notify(message),
-    (error) => notify(errorText(error)),
+    (error) => notify(errorText(error), "error"),
   );
 }

@@ -25,6 +25,6 @@ export { Splitter } from "./Splitter";
 export { createStore, type ReadableStore, settingStore, type Store, useStore } from "./store";
 export { Segmented, Tabs } from "./Tabs";
 export { Toast } from "./Toast";
-export { notify } from "./toasts";
+export { dismissToast, notify, type ToastTone } from "./toasts";
 export { usePolling } from "./usePolling";
 export { remInPixels, useViewport } from "./useViewport";

@@ -47,7 +47,7 @@ export function useEventEditing(onSaved?: () => void): EventEditing {
       onSaved?.();
       notify("Événement enregistré sur le serveur.");
     } catch (error) {
-      notify(errorText(error));
+      notify(errorText(error), "error");
     }
     setSaving(false);
   };

@@ -7,7 +7,10 @@ import styles from "./Attachments.module.css";
 
 function open(message: MessageRow, attachment: AttachmentRow): void {
   notify(`Téléchargement de « ${attachment.name} »…`);
-  void mailSource.openAttachment(message, attachment).catch(errorText).then(notify);
+  void mailSource.openAttachment(message, attachment).then(
+    (text) => notify(text),
+    (error) => notify(errorText(error), "error"),
+  );
 }
 
 export function Attachments({ message, attachments }: { message: MessageRow; attachments: readonly AttachmentRow[] }) {

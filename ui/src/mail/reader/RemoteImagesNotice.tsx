@@ -30,7 +30,7 @@ export function RemoteImagesNotice({ message, detail, onLoaded }: RemoteImagesNo
       onLoaded(loaded);
       if (loaded.remoteImagesLoaded === 0) notify("Aucune image n’a pu être chargée.");
     } catch (error) {
-      notify(errorText(error));
+      notify(errorText(error), "error");
     }
     setLoading(false);
   };

@@ -36,7 +36,10 @@ export class AccountLoader {
     await Promise.all(accounts.flatMap((account) => [this.start(account.id), this.runRulesOnce(account)]));
   }
 
-  /** Loads the folders of a scope. With `force`, the user asked: rules run and loaded folders are read again. */
+  /**
+   * Loads the folders of a scope. With `force`, the user asked: every account's folders are listed again, rules run
+   * and loaded folders are read again.
+   */
   async load(scope: MailScope, force = false): Promise<void> {
     const { store } = this.context;
     if (force) this.listFailures.clear();
@@ -48,7 +51,12 @@ export class AccountLoader {
     const targets = boxFolders(store.state.folders, isFavorites ? INBOXES : scope).filter(holdsMessages);
     if (!force) return void (await Promise.all(targets.map((folder) => this.loader.loadOnce(folder))));
     const accountIds = [...new Set(targets.map((folder) => folder.accountId))];
-    await Promise.all([...unlisted.map((id) => this.start(id)), ...accountIds.map((id) => this.force(id, targets))]);
+    const listed = store.state.accounts.map(({ id }) => id).filter((id) => !unlisted.includes(id));
+    await Promise.all([
+      ...unlisted.map((id) => this.start(id)),
+      ...listed.map((id) => this.relist(id)),
+      ...accountIds.map((id) => this.force(id, targets)),
+    ]);
   }
 
   /** Reads the account's folders and inbox again, silently. A burst of calls costs the reload under way and one more. */
@@ -93,6 +101,16 @@ export class AccountLoader {
     const inbox = this.inboxOf(accountId);
     const folders = store.foldersOf(accountId)?.filter(holdsMessages) ?? [];
     await Promise.all(folders.map((folder) => (folder === inbox ? this.loader.loadOnce(folder) : this.recall(folder))));
+  }
+
+  /**
+   * Lists the account's folders again, for those that another program made or another user shared since. The rows of
+   * the folders that stay keep their ids, and with them the selection and the open folder; a failure keeps the list.
+   */
+  private async relist(accountId: string): Promise<void> {
+    const pass = this.pass;
+    const folders = await this.loader.showLoading(() => this.context.api.folders(accountId)).catch(ignoreFailure);
+    if (folders && pass === this.pass) this.setFolders(accountId, folders);
   }
 
   /** Shows the folder from the cache, unless the server has answered for it. */

@@ -70,7 +70,7 @@ export class FolderLoader {
     if (!folder || store.state.loadingMore !== null) return;
     this.limits.set(folderId, Math.max(this.limitOf(folder), store.state.meta.get(folderId)?.known ?? 0) + PAGE_SIZE);
     store.set({ loadingMore: folderId });
-    await this.fetch(folder).catch((error) => notify(errorText(error)));
+    await this.fetch(folder).catch((error) => notify(errorText(error), "error"));
     store.set({ loadingMore: null });
   }
 

@@ -4,7 +4,7 @@ import { actionState, isReadOnly, labelStorage, type Location } from "./actionSt
 import { folderActions } from "./folderActions";
 import { FolderLoader } from "./FolderLoader";
 import { HistoryDownload } from "./HistoryDownload";
-import type { MailApi } from "./mailContext";
+import type { MailApi, MailContext } from "./mailContext";
 import type { MailAccount } from "./mailState";
 import { MailStore } from "./MailStore";
 import { MessageDetails } from "./MessageDetails";
@@ -18,7 +18,7 @@ export type MailSource = ReturnType<typeof createMailSource>;
  * The mail of all accounts and everything that can be done with it. Actions show in `state` at once and are undone,
  * with a toast, when the server refuses. Only `folderActions`, `loadDetail` and `openAttachment` can reject.
  */
-export function createMailSource(api: MailApi, notify: (text: string) => void) {
+export function createMailSource(api: MailApi, notify: MailContext["notify"]) {
   const store = new MailStore();
   const context = { api, store, notify };
   const folders = new FolderLoader(context);

@@ -112,3 +112,23 @@ it("starts a renamed folder empty under its new id", async () => {
   expect(await source.folderActions.rename(state().folders[2]!, "Plans")).toBe("a:Plans");
   expect([state().messages.size, state().meta.size, toasts]).toEqual([0, 0, ["!"]]);
 });
+
+it("lists every account's folders again when the user refreshes, keeping the rows of the folders that stay", async () => {
+  const { api, source, state, rows } = await startedCore([account("a"), account("b")]);
+  const scope = { kind: "folder", folderId: "a:Projets" } as const;
+  await source.load(scope);
+  const inbox = rows();
+  const shared = [sampleFolder("INBOX", "inbox"), sampleFolder("Archive", "archive"), sampleFolder("Projets")];
+  api.folders.mockResolvedValueOnce([...shared, sampleFolder("Partage")]).mockRejectedValueOnce(OFFLINE);
+  api.folders.mockClear();
+  await source.load(scope, true);
+
+  expect(api.folders.mock.calls.map(([id]) => id).sort()).toEqual(["a", "b"]);
+  // One list came, the other did not: it stays as it was, and the failure is the messages' to tell, not the list's.
+  expect(state().folders.map(({ id }) => id)).toEqual([
+    ...["a:INBOX", "a:Archive", "a:Projets", "a:Partage"],
+    ...["b:INBOX", "b:Archive", "b:Projets"],
+  ]);
+  expect([rows(), state().error, state().loading]).toEqual([inbox, null, false]);
+  expect(rows()).toBe(inbox);
+});

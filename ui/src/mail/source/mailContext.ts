@@ -1,5 +1,6 @@
 import type { api } from "../../bridge";
 import type { MailStore } from "./MailStore";
+import type { ToastTone } from "../../kit";
 
 export type MailApi = Pick<
   typeof api,
@@ -26,5 +27,5 @@ export interface MailContext {
   readonly api: MailApi;
   readonly store: MailStore;
   /** Shows a toast. */
-  readonly notify: (text: string) => void;
+  readonly notify: (text: string, tone?: ToastTone) => void;
 }

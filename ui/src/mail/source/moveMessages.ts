@@ -49,6 +49,10 @@ function movedText(destination: MoveDestination, outcomes: BatchOutcome[]): stri
   return `${counted(moved, "message", "déplacé")} vers « ${label} ».`;
 }
 
+function hasFailed({ failed, error }: BatchOutcome): boolean {
+  return failed.length > 0 || !!error;
+}
+
 function moveReport(destination: MoveDestination, outcomes: BatchOutcome[]): string {
   const summary = movedText(destination, outcomes);
   const failed = outcomes.reduce((sum, outcome) => sum + outcome.failed.length, 0);
@@ -93,6 +97,6 @@ export async function moveMessages(
     batches.map((batch) => moveBatch(context, loader, reloadFolders, batch, target, stayed)),
   );
   const report = moveReport(destination, outcomes);
-  if (report) notify(report);
+  if (report) notify(report, outcomes.some(hasFailed) ? "error" : "info");
   return stayed;
 }

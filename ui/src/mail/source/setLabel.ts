@@ -14,7 +14,7 @@ async function storeKeyword({ api, store, notify }: MailContext, batch: FolderBa
     await store.changeWhile(batch, setTo(add), command);
   } catch (error) {
     store.change(batch, setTo(!add));
-    if (errorCode(error) !== "keywords_unsupported") return notify(errorText(error));
+    if (errorCode(error) !== "keywords_unsupported") return notify(errorText(error), "error");
 
     const access = store.state.access.get(batch.folderId);
     if (access) store.setAccess(batch.folderId, { ...access, customKeywords: false });

@@ -31,7 +31,7 @@ async function storeFlag(context: MailContext, batch: FolderBatch, { flag, field
     await store.changeWhile(batch, setTo(value), command);
   } catch (error) {
     store.change(batch, setTo(!value));
-    notify(errorText(error));
+    notify(errorText(error), "error");
   }
 }
 
