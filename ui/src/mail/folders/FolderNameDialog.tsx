@@ -6,7 +6,7 @@ import { mailSource } from "../mailSource";
 import { findAccount, findFolder } from "../scopes";
 import { type MailBrowser, sameScope } from "../view/MailBrowser";
 import { canHoldSubfolders } from "./folderRules";
-import { withParents } from "./folderTree";
+import { folderOptions, withParents } from "./folderTree";
 
 const MAX_NAME_LENGTH = 200;
 const ROOT = "";
@@ -83,14 +83,14 @@ export function CreateFolderDialog(props: FolderDialogProps & { accountId: strin
   const [parentId, setParentId] = useState(parent?.id ?? ROOT);
   const places = [
     { value: ROOT, label: `À la racine de ${findAccount(mail, accountId)?.displayName ?? ""}` },
-    ...withParents(
-      mail.folders.filter((folder) => folder.accountId === accountId),
-      (folder) => folder.path !== "" && canHoldSubfolders(folder),
-    ).map(({ folder: { id, depth, label }, offered }) => ({
-      value: id,
-      label: `${"\u00a0\u00a0".repeat(depth)}${offered ? "Dans " : ""}${label}`,
-      disabled: !offered,
-    })),
+    ...folderOptions(
+      withParents(
+        mail.folders.filter((folder) => folder.accountId === accountId),
+        (folder) => folder.path !== "" && canHoldSubfolders(folder),
+      ),
+      ({ id }) => id,
+      ({ folder, offered }) => `${offered ? "Dans " : ""}${folder.label}`,
+    ),
   ];
   const create = async (name: string) => {
     const folderId = await mailSource.folderActions.create(accountId, findFolder(mail, parentId) ?? null, name);

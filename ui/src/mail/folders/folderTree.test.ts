@@ -1,7 +1,7 @@
 import { expect, it } from "vitest";
 import { folderRow } from "../../records";
 import { sampleFolder } from "../../records/mailSamples";
-import { withParents } from "./folderTree";
+import { folderOptions, withParents } from "./folderTree";
 
 /** Each folder as its depth in ">" and its path, "+" for one that can hold messages. */
 const folders = [
@@ -53,4 +53,24 @@ it("shows each folder offered under the folders above it, and only those", () =>
     "Shared Folders/shared/Annonces",
   ]);
   expect(shown(() => false)).toEqual([]);
+});
+
+it("gives a list's options the same places, which only the folders offered can be chosen from", () => {
+  const trashes = withParents(folders, (folder) => folder.path.endsWith("Trash"));
+  expect(folderOptions(trashes, ({ path }) => path)).toEqual([
+    { value: "Trash", label: "Trash", disabled: false },
+    { value: "\u0000a:Shared Folders", label: "Shared Folders", disabled: true },
+    { value: "Shared Folders/Trash", label: "\u00a0\u00a0Shared Folders/Trash", disabled: false },
+  ]);
+  // A place is never taken for a folder of the same path that is offered, as on another account.
+  const options = folderOptions(
+    withParents(folders, ({ selectable }) => selectable),
+    ({ path }) => path,
+  );
+  expect(new Set(options.map(({ value }) => value)).size).toBe(options.length);
+  expect(options.filter(({ disabled }) => disabled).map(({ label }) => label.trim())).toEqual([
+    "Clients",
+    "Clients/Dupont",
+    "Shared Folders",
+  ]);
 });

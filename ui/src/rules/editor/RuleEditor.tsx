@@ -15,6 +15,7 @@ import {
   Segmented,
   TextInput,
 } from "../../kit";
+import { folderOptions, withParents } from "../../mail";
 import { useAccounts, useUnsavedChanges } from "../../state";
 import {
   concerns,
@@ -121,10 +122,16 @@ function Actions({ rule, change }: GroupProps) {
   const folders = useFolders();
   const severalAccounts = useAccounts().filter(({ id }) => concerns(rule, id)).length > 1;
   const gathering = gatheringDestinations(rule, folders);
-  const destinations = offeredFolders(rule, folders).map(({ path, label, accountId }) => ({
-    value: path,
-    label: severalAccounts ? `${label} (${names.account(accountId)})` : label,
-  }));
+  const offered = new Set(offeredFolders(rule, folders));
+  const destinations = folderOptions(
+    withParents(
+      folders.filter((folder) => concerns(rule, folder.accountId)),
+      (folder) => offered.has(folder),
+    ),
+    ({ path }) => path,
+    ({ folder: { label, accountId }, offered: chosen }) =>
+      severalAccounts && chosen ? `${label} (${names.account(accountId)})` : label,
+  );
   return (
     <Group title="Alors…">
       <LineList

@@ -1,16 +1,20 @@
 import type { RulesImportPreview } from "../../bridge";
 import { Checkbox, Field, Note, Notice, type Option, Select } from "../../kit";
+import { folderOptions, withParents } from "../../mail";
+import { type FolderRow, folderRow } from "../../records";
 import { ErrorLines, NoteLines } from "../Lines";
 import { ruleSentence } from "../ruleSentence";
 import { useNames } from "../useNames";
 import { CREATE_FOLDER, duplicateText, type ImportChoice } from "./importChoices";
 import styles from "./ImportLine.module.css";
 
-function destinations(wanted: string, { folders, foldersError }: RulesImportPreview): Option<string>[] {
+function destinations(wanted: string, { accountId, folders, foldersError }: RulesImportPreview): Option<string>[] {
+  const rows = folders.map((folder) => folderRow(accountId, folder));
+  const offered = (folder: FolderRow) => folder.selectable && folder.path !== "" && folder.role !== "inbox";
   return [
     { value: "", label: "Choisir un dossier…" },
     { value: CREATE_FOLDER, label: `Créer « ${wanted} »`, disabled: foldersError !== null },
-    ...folders.filter(({ role }) => role !== "inbox").map(({ path, label }) => ({ value: path, label })),
+    ...folderOptions(withParents(rows, offered), ({ path }) => path),
   ];
 }
 
