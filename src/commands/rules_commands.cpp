@@ -1,5 +1,10 @@
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "commands/areas.hpp"
 #include "engine/engine.hpp"
+#include "engine/rules/rule_destinations.hpp"
 
 namespace velmor {
 namespace {
@@ -22,7 +27,19 @@ struct AccountRulesStatus {
 
 Result<RuleList> rules_list(const Call& call) { return call.engine.rules.load_rules(); }
 
-Result<RuleList> rules_save(const Call& call, RuleList rules) { return call.engine.rules.save_rules(std::move(rules)); }
+/// A rule is refused a folder that no mailbox stands behind, on the lists that the user was shown: the rule job and the
+/// import refuse it too, and a run would file nothing there.
+Result<RuleList> rules_save(const Call& call, RuleList rules) {
+  std::vector<std::pair<std::string, FolderList>> known;
+  for (const AccountConfig& account : call.engine.accounts.accounts_snapshot().value_or(AccountList{})) {
+    if (auto listing = call.engine.folder_listings.listing(account.id)) known.emplace_back(account.id, *listing);
+  }
+  std::vector<AccountFolders> listings;
+  for (const auto& [account_id, folders] : known) listings.push_back({account_id, folders});
+  return call.engine.rules.save_rules(std::move(rules), [&](const RuleList& stored, const RuleList& saved) {
+    return check_rule_destinations(saved, stored, listings);
+  });
+}
 
 Result<RuleRunOutcome> rules_run(const Call& call, const std::string& account_id) {
   return call.engine.automatic_rules.run_rules_for_account(account_id);

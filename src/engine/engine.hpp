@@ -11,6 +11,7 @@
 #include "engine/dav/dav_store.hpp"
 #include "engine/drafts/draft_store.hpp"
 #include "engine/events.hpp"
+#include "engine/folders/folder_listings.hpp"
 #include "engine/imap/session_pool.hpp"
 #include "engine/journal.hpp"
 #include "engine/mail_actions/mail_actions.hpp"
@@ -63,6 +64,7 @@ struct Engine {
   Logins logins;
   dav::DavStore dav_store;
   SessionPool imap_pool;
+  FolderListings folder_listings;
   MailCache mail_cache;
   FolderSync folder_sync;
   MailActions mail_actions;

@@ -35,10 +35,11 @@ Result<MailFolder> find_by_role(ImapSession& session, FolderList& folders, std::
   });
 }
 
-Result<MailFolder> find_destination(ImapSession& session, FolderList& folders, const MoveTarget& target) {
+Result<MailFolder> find_destination(ImapSession& session, FolderList& folders, const MoveTarget& target,
+                                    MailboxUse use) {
   if (target.kind == MoveTarget::Kind::Role) return find_by_role(session, folders, target.text);
   if (const auto* folder = find_selectable(folders, target.text)) return *folder;
-  VELMOR_CHECK(ensure_mailbox(folders, target.text, MailboxUse::Destination));
+  VELMOR_CHECK(ensure_mailbox(folders, target.text, use));
   return fail(not_found("Dossier de destination"));
 }
 
@@ -141,9 +142,9 @@ json::Status read_json(json::Value value, MoveTarget& target) {
 }
 
 Result<MoveOutcome> imap_move_messages(ImapSession& session, std::string_view source, UidSpan uids,
-                                       const MoveTarget& target) {
+                                       const MoveTarget& target, MailboxUse use) {
   VELMOR_TRY(auto folders, imap_list_folders(session));
-  VELMOR_TRY(const auto destination, find_destination(session, folders, target));
+  VELMOR_TRY(const auto destination, find_destination(session, folders, target, use));
   MoveOutcome outcome;
   outcome.target_path = destination.path;
   outcome.target_label = destination.label;

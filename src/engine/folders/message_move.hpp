@@ -7,6 +7,7 @@
 
 #include "base/json.hpp"
 #include "base/result.hpp"
+#include "engine/folders/folder_names.hpp"
 #include "engine/folders/mail_folder.hpp"
 #include "engine/imap/session.hpp"
 #include "engine/imap/uid_set.hpp"
@@ -55,7 +56,8 @@ struct MoveOutcome {
 
 /// Moves messages, given by ascending and distinct UIDs, and checks on the server what became of each. A failure of
 /// the first batch is the result; a later one is the outcome's `error`. Never run it twice: a copy may have been made.
+/// A row that no mailbox stands behind is refused in the words of `use`.
 Result<MoveOutcome> imap_move_messages(ImapSession& session, std::string_view source, UidSpan uids,
-                                       const MoveTarget& target);
+                                       const MoveTarget& target, MailboxUse use = MailboxUse::Destination);
 
 }  // namespace velmor

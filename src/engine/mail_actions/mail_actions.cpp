@@ -35,12 +35,12 @@ Result<> MailActions::store_message_flag(std::string_view account_id, std::strin
 }
 
 Result<MoveOutcome> MailActions::move_messages(std::string_view account_id, std::string_view folder, UidList uids,
-                                               const MoveTarget& target) {
+                                               const MoveTarget& target, MailboxUse use) {
   VELMOR_CHECK(accounts_.ensure_writable_account(account_id));
   uids = sorted_uids(std::move(uids));
   if (uids.empty()) return fail(invalid_configuration("Aucun message à déplacer."));
   VELMOR_TRY(auto outcome, pool_.with_imap_session_once(account_id, [&](ImapSession& session) {
-    return imap_move_messages(session, folder, uids, target);
+    return imap_move_messages(session, folder, uids, target, use);
   }));
   // Messages moved into their own folder are reported as missing, but they are still there.
   if (outcome.target_path == folder) return outcome;

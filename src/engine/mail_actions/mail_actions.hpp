@@ -27,9 +27,9 @@ class MailActions {
   /// One message, on the server only.
   Result<> store_message_flag(std::string_view account_id, std::string_view folder, Uid uid, FlagChange change);
 
-  /// The UIDs may come in any order. Never retried.
+  /// The UIDs may come in any order. Never retried. `use` words the refusal of a row that is no mailbox.
   Result<MoveOutcome> move_messages(std::string_view account_id, std::string_view folder, UidList uids,
-                                    const MoveTarget& target);
+                                    const MoveTarget& target, MailboxUse use = MailboxUse::Destination);
 
   /// Keep this across a run of many actions on a folder: its file is then written at the end, not after each.
   [[nodiscard]] MailCache::DeferredSaves defer_saves(std::string_view account_id, std::string_view folder);

@@ -48,7 +48,7 @@ Result<> RuleInbox::set_message_flag(const UidList& uids, FlagChange change) {
 }
 
 Result<MoveOutcome> RuleInbox::move_messages(UidList uids, const MoveTarget& target) {
-  return actions_.move_messages(account_id_, kInbox, std::move(uids), target);
+  return actions_.move_messages(account_id_, kInbox, std::move(uids), target, MailboxUse::RuleFolder);
 }
 
 }  // namespace velmor

@@ -77,10 +77,11 @@ Result<RuleList> RulesStore::load_rules() {
   return read_rules_file(rules_file_);
 }
 
-Result<RuleList> RulesStore::save_rules(RuleList rules) {
+Result<RuleList> RulesStore::save_rules(RuleList rules, const RulesAdmission& admit) {
   VELMOR_CHECK(validate_rules(rules));
   const std::scoped_lock lock(rules_files_lock_);
   VELMOR_TRY(const auto stored, read_rules_file(rules_file_));
+  if (admit) VELMOR_CHECK(admit(stored, rules));
   return replace_rules(stored, std::move(rules));
 }
 

@@ -32,8 +32,11 @@ class RulesStore {
   // rules.json. Failures are `rules_storage`, `rules_corrupt` and those of `validate_rules`.
 
   Result<RuleList> load_rules();
+  /// Judges the new list against the stored one, once that is read: what the list's own checks cannot tell.
+  using RulesAdmission = std::function<Result<>(const RuleList& stored, const RuleList& rules)>;
+
   /// Replaces the list, and gives it back with each rule's `active_since` as stored.
-  Result<RuleList> save_rules(RuleList rules);
+  Result<RuleList> save_rules(RuleList rules, const RulesAdmission& admit = nullptr);
   /// Reads, edits and saves in one step, so that no other save is undone. An unchanged list is not written.
   Result<RuleList> update_rules(const std::function<void(RuleList&)>& edit);
 

@@ -10,6 +10,7 @@
 #include "support/corpora.hpp"
 #include "support/imap_script.hpp"
 #include "support/matchers.hpp"
+#include "support/rule_samples.hpp"
 #include "support/temp_dir.hpp"
 #include "support/test_program.hpp"
 
@@ -18,6 +19,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::ElementsAreArray;
+using testing::IsEmpty;
 using Answers = std::map<std::string, std::vector<std::string>, std::less<>>;
 
 /// The untagged responses to each command, from a file of "C: a COMMAND" lines, each followed by "S: " lines.
@@ -170,7 +172,8 @@ TEST_F(Corpora, ShowsWhatServersListEachUnderItsParent) {
   }
 }
 
-// A level that the server never listed is no mailbox: no CREATE under it, no MOVE into it, and the user is told why.
+// A level that the server never listed is no mailbox: no CREATE under it, no MOVE into it, no rule files mail there,
+// and the user is told why.
 TEST_F(Corpora, TakesNoLevelThatTheServerDidNotListForAFolder) {
   const std::vector<std::tuple<std::string, std::string, std::string>> levels{
       {"cyrus-no-alice", "user", "user"},
@@ -195,6 +198,10 @@ TEST_F(Corpora, TakesNoLevelThatTheServerDidNotListForAFolder) {
           program.call("mail_move",
                        {{"accountId", account_id}, {"folder", "INBOX"}, {"uids", {1}}, {"target", {{"path", path}}}}),
           refusal("aucun message ne peut y être déplacé."));
+      program.ok("mail_folders", {{"accountId", account_id}});
+      EXPECT_THAT(program.call("rules_save", {{"rules", {rule("r", subject_has("m"), {move_to(path)})}}}),
+                  refusal("une règle ne peut pas y classer de messages."));
+      EXPECT_THAT(program.ok("rules_list"), IsEmpty());
     }
     server.finish();
     EXPECT_THAT(heard, testing::Each(

@@ -46,7 +46,8 @@ class SharedLayout : public testing::Test {
   }
 
   Servers servers{{"--only", "mail", "--shared-layout"}};
-  TestProgram program;
+  // Behind, since the server dates mail to the second and an automatic run spares what came before its rule.
+  TestProgram program{{.clocks = {.wall = [] { return std::chrono::system_clock::now() - std::chrono::minutes(1); }}}};
   ImapClient alice{servers};
   std::string account_id = program.seed_account(servers.account());
 };
@@ -103,6 +104,41 @@ TEST_F(SharedLayout, TakesNoLevelThatOnlyGathersFoldersForAFolder) {
   Json unlisted = Json::array();
   for (const Json& folder : folders) unlisted.push_back(folder.contains("unlisted") ? folder["unlisted"] : Json());
   EXPECT_EQ(unlisted, Json::parse("[null,null,null,null,true,null,null,true,null]"));
+}
+
+TEST_F(SharedLayout, SavesNoRuleIntoALevelThatOnlyGathersFoldersAndSaysWhyOneThatHoldsItFilesNothing) {
+  ImapClient bob(servers, Servers::kOtherUser);
+  bob.command("CREATE INBOX.Clients.Dupont");
+  bob.command(fmt::format("SETACL INBOX.Clients.Dupont {} lrswi", Servers::kUser));
+  const Json held = rule("held", subject_has("m"), {move_to("user.bob.Clients")});
+  // Saved before the folders were listed, as an earlier version let it be.
+  program.ok("rules_save", {{"rules", {held}}});
+  call("rules_run").value();
+  call("mail_folders").value();
+
+  constexpr std::string_view kRefusal =
+      "« Clients » regroupe des dossiers sans en être un sur le serveur : une règle ne peut pas y classer de messages.";
+  const auto with = [](Json changed, const Json& changes) {
+    changed.update(changes);
+    return changed;
+  };
+  // The rule that holds the level keeps it through any other change; a new rule, or a copy, is refused it.
+  const Json renamed = with(held, {{"name", "renommée"}});
+  EXPECT_THAT(program.call("rules_save", {{"rules", {renamed, with(held, {{"id", "copie"}})}}}),
+              FailsWith("invalid_configuration", std::string(kRefusal)));
+  EXPECT_EQ(column(program.ok("rules_list"), "name"), Json::array({"held"}));
+  program.ok("rules_save", {{"rules",
+                             {with(renamed, {{"accounts", {account_id}}}),
+                              rule("new", subject_has("n"), {move_to("user.bob.Clients.Dupont")})}}});
+  program.ok("rules_save", {{"rules", {renamed}}});
+
+  alice.append("INBOX", {mail("m")});
+  const Json outcome = call("rules_run").value();
+  EXPECT_EQ(pick(outcome, {"scanned", "applied", "failed", "errors"}), (Json{1, 0, 1, Json::array({kRefusal})}));
+  const Json entry = program.ok("rules_history").at(0);
+  EXPECT_EQ(pick(entry, {"ruleId", "status", "detail"}), (Json{"held", "error", kRefusal}));
+  EXPECT_EQ(program.ok("rules_status").at(0)["auto"]["lastError"], kRefusal);
+  EXPECT_THAT(alice.search("INBOX"), SizeIs(1));
 }
 
 TEST_F(SharedLayout, SaysThatAShareWhichTheUserMayOnlyReadTookNoMessage) {
