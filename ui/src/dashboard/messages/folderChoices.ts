@@ -1,8 +1,7 @@
-import { BOX_LABELS } from "../../mail";
+import { BOX_LABELS, folderOptions, withParents } from "../../mail";
 import type { FolderRow, MailScope } from "../../records";
 
 const BOXES = ["inbox", "favorites", "drafts", "sent"] as const;
-const INDENT = "\u00a0\u00a0";
 
 export function choiceOf(scope: MailScope): string {
   return scope.kind === "unified" ? scope.role : scope.folderId;
@@ -13,18 +12,19 @@ export function scopeOf(choice: string): MailScope {
   return role ? { kind: "unified", role } : { kind: "folder", folderId: choice };
 }
 
-/** The boxes that span the accounts, then each account's folders. */
+/** The boxes that span the accounts, then each account's folders, each where it lies. */
 export function folderChoices(accounts: readonly { id: string; displayName: string }[], folders: readonly FolderRow[]) {
-  const optionOf = ({ id, label, depth, selectable }: FolderRow) => ({
-    value: id,
-    label: INDENT.repeat(depth) + label,
-    disabled: !selectable,
-  });
   return [
     { label: "Toutes les boîtes", options: BOXES.map((role) => ({ value: role, label: BOX_LABELS[role] })) },
     ...accounts.map(({ id, displayName }) => ({
       label: displayName,
-      options: folders.filter((folder) => folder.accountId === id).map(optionOf),
+      options: folderOptions(
+        withParents(
+          folders.filter((folder) => folder.accountId === id),
+          (folder) => folder.selectable,
+        ),
+        (folder) => folder.id,
+      ),
     })),
   ];
 }
