@@ -35,6 +35,7 @@ Result<RuleList> rules_save(const Call& call, RuleList rules) {
     if (auto listing = call.engine.folder_listings.listing(account.id)) known.emplace_back(account.id, *listing);
   }
   std::vector<AccountFolders> listings;
+  listings.reserve(known.size());
   for (const auto& [account_id, folders] : known) listings.push_back({account_id, folders});
   return call.engine.rules.save_rules(std::move(rules), [&](const RuleList& stored, const RuleList& saved) {
     return check_rule_destinations(saved, stored, listings);
