@@ -166,8 +166,9 @@ describe("a server that keeps the user's folders under INBOX beside shared ones"
     await main.find(text(refusal, alert));
     await main.screenshot(join(SCREENSHOTS, "refusal-toast.png"));
     // Longer than a confirmation stays.
-    await new Promise((resolve) => setTimeout(resolve, 4000));
+    await new Promise((resolve) => setTimeout(resolve, 3000));
     await main.find(text(refusal, alert));
+    // Tab goes through the window and then to the message, which stays while it holds the focus.
     let reached = false;
     for (let presses = 0; presses < 80 && !reached; presses++) {
       await main.press(Key.TAB);
@@ -189,6 +190,24 @@ describe("a server that keeps the user's folders under INBOX beside shared ones"
     await refreshShows(main, "Nouveau");
     expect(await selectedRows(main)).toEqual([expect.stringContaining("Privé")]);
     await main.find({ role: "heading", name: "Privé" });
+  });
+
+  it("shows in the rule editor where each folder lies, and refuses a new rule the level that gathers folders", async () => {
+    const { main } = app;
+    expect(await destinations(main)).toEqual([
+      ...["0 Nouveau", "0 user (x)", "1 bob (x)", "2 Clients (x)", "3 Dupont", "2 Lecture"],
+      ...["0 Dossiers partagés (x)", "1 Spam"],
+    ]);
+    await main.click(button("Annuler"));
+    const rule = { id: "new", name: "new", enabled: true, accounts: [], matchMode: "all", stopAfter: false };
+    const filing = { ...rule, conditions: [{ field: "subject", operator: "contains", value: "m" }] };
+    const held = (await main.invoke<object[]>("rules_list"))[0];
+    await expect(
+      main.invoke("rules_save", {
+        rules: [held, { ...filing, actions: [{ type: "moveTo", folder: "user.bob.Clients" }] }],
+      }),
+    ).rejects.toMatchObject({ code: "invalid_configuration", message: REFUSAL("Clients") });
+    expect(await main.invoke("rules_list")).toEqual([held]);
   });
 
   it("says in the history why a rule that holds a level which only gathers folders files nothing", async () => {
