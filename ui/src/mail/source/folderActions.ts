@@ -8,7 +8,8 @@ export function folderActions({ api, notify }: MailContext, accounts: AccountLoa
   /** Adopts the new folder list; gives the id of the folder created or renamed. */
   function adopt(accountId: string, { folders, path, warning }: FolderChangeResult): string {
     accounts.setFolders(accountId, folders);
-    if (warning) notify(warning);
+    // It asks the user to act: kept in sight as a failure is.
+    if (warning) notify(warning, "error");
     return folderIdOf(accountId, path ?? "");
   }
 
