@@ -172,16 +172,18 @@ TEST_F(Corpora, ShowsWhatServersListEachUnderItsParent) {
   }
 }
 
+/// A level that each recorded server never listed: the file, the level's path and its label.
+const std::vector<std::tuple<std::string, std::string, std::string>> kUnlistedLevels{
+    {"cyrus-no-alice", "user", "user"},
+    {"cyrus-no-alice", "user.bob", "bob"},
+    {"cyrus-yes-alice", "Other Users.bob", "bob"},
+    {"cyrus-slash-jules", "Shared Folders", "Shared Folders"},
+    {"courier-alice", "#shared", "#shared"}};
+
 // A level that the server never listed is no mailbox: no CREATE under it, no MOVE into it, no rule files mail there,
 // and the user is told why.
 TEST_F(Corpora, TakesNoLevelThatTheServerDidNotListForAFolder) {
-  const std::vector<std::tuple<std::string, std::string, std::string>> levels{
-      {"cyrus-no-alice", "user", "user"},
-      {"cyrus-no-alice", "user.bob", "bob"},
-      {"cyrus-yes-alice", "Other Users.bob", "bob"},
-      {"cyrus-slash-jules", "Shared Folders", "Shared Folders"},
-      {"courier-alice", "#shared", "#shared"}};
-  for (const auto& [name, path, label] : levels) {
+  for (const auto& [name, path, label] : kUnlistedLevels) {
     SCOPED_TRACE(path);
     std::vector<std::string> heard;
     ScriptedServer server{logs_in(), replays(answers_in(imap_lists() / (name + ".txt")), heard)};
@@ -206,6 +208,44 @@ TEST_F(Corpora, TakesNoLevelThatTheServerDidNotListForAFolder) {
     server.finish();
     EXPECT_THAT(heard, testing::Each(
                            testing::Not(testing::AnyOf(testing::StartsWith("CREATE"), testing::StartsWith("SELECT")))));
+  }
+}
+
+// One message waits in the inbox, above the mark of the last run: the rule matches it and cannot file it.
+TEST_F(Corpora, SaysWhyARuleThatHoldsALevelTheServerDidNotListFilesNothing) {
+  const std::string header = "Subject: m\r\nMessage-ID: <m@exemple.fr>\r\n\r\n";
+  for (const auto& [name, path, label] : kUnlistedLevels) {
+    SCOPED_TRACE(path);
+    auto answers = answers_in(imap_lists() / (name + ".txt"));
+    answers[R"(EXAMINE "INBOX")"] = {"* 1 EXISTS", "* OK [UIDVALIDITY 7]", "* OK [UIDNEXT 2]"};
+    answers["UID SEARCH UID 1:*"] = {"* SEARCH 1"};
+    answers["UID FETCH 1 (UID FLAGS INTERNALDATE RFC822.SIZE BODY.PEEK[HEADER])"] = {
+        fmt::format(R"(* 1 FETCH (UID 1 FLAGS () INTERNALDATE "30-Dec-2026 10:00:00 +0000" RFC822.SIZE 80 )"
+                    "BODY[HEADER] {{{}}}\r\n{})",
+                    header.size(), header)};
+    std::vector<std::string> heard;
+    ScriptedServer server{logs_in(), replays(std::move(answers), heard)};
+    {
+      TestProgram program;
+      const auto account_id = program.seed_account(scripted_account(server));
+      // Saved by an earlier version, and already past the mail before it.
+      write_file(program.data() / "rules.json",
+                 Json::array({rule("r", subject_has("m"), {move_to(path)}, {{"activeSince", "2020-01-01T00:00:00Z"}})})
+                     .dump());
+      write_file(program.data() / "rules-state.json",
+                 Json{{"accounts", {{account_id, {{"uidValidity", 7}, {"lastUid", 0}}}}}}.dump());
+      const std::string refusal = fmt::format(
+          "« {} » regroupe des dossiers sans en être un sur le serveur : une règle ne peut pas y classer "
+          "de messages.",
+          label);
+      const Json outcome = program.ok("rules_run", {{"accountId", account_id}});
+      EXPECT_EQ(pick(outcome, {"scanned", "applied", "failed", "errors"}), (Json{1, 0, 1, Json::array({refusal})}));
+      EXPECT_EQ(pick(program.ok("rules_history").at(0), {"ruleId", "status", "detail"}), (Json{"r", "error", refusal}));
+    }
+    server.finish();
+    EXPECT_THAT(
+        heard,
+        testing::Each(testing::Not(testing::AnyOf(testing::StartsWith("UID MOVE"), testing::StartsWith("UID COPY")))));
   }
 }
 
