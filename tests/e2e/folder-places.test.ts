@@ -156,7 +156,7 @@ describe("a server that keeps the user's folders under INBOX beside shared ones"
   const app = appForSuite({ layout: "shared", prepare: shareFolders });
   const mailbox = () => app.world.servers.mailbox();
 
-  it("keeps a refusal in sight until it is read or closed, as an alert that the keyboard reaches", async () => {
+  it("keeps a refusal in sight until it is closed, as an alert that the keyboard reaches", async () => {
     const { main } = app;
     await main.click(row(/Privé/));
     await main.click(button("Déplacer vers…"));
@@ -168,7 +168,7 @@ describe("a server that keeps the user's folders under INBOX beside shared ones"
     // Longer than a confirmation stays.
     await new Promise((resolve) => setTimeout(resolve, 3000));
     await main.find(text(refusal, alert));
-    // Tab goes through the window and then to the message, which stays while it holds the focus.
+    // Tab goes through the window, and then to the message.
     let reached = false;
     for (let presses = 0; presses < 80 && !reached; presses++) {
       await main.press(Key.TAB);

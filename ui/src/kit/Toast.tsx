@@ -2,7 +2,7 @@ import { X } from "lucide-react";
 import { IconButton } from "./Button";
 import { useStore } from "./store";
 import styles from "./Toast.module.css";
-import { dismissToast, holdToast, type ToastMessage, toastMessage } from "./toasts";
+import { dismissToast, type ToastMessage, toastMessage } from "./toasts";
 
 function Message({ message }: { message: ToastMessage }) {
   if (message.tone === "info") return <p className={styles.toast}>{message.text}</p>;
@@ -10,12 +10,6 @@ function Message({ message }: { message: ToastMessage }) {
     <div
       className={styles.toast}
       data-tone="error"
-      onPointerEnter={() => holdToast(true)}
-      onPointerLeave={() => holdToast(false)}
-      onFocus={() => holdToast(true)}
-      onBlur={(event) => {
-        if (!event.currentTarget.contains(event.relatedTarget)) holdToast(false);
-      }}
       onKeyDown={(event) => {
         if (event.key !== "Escape") return;
         event.stopPropagation();
@@ -30,7 +24,7 @@ function Message({ message }: { message: ToastMessage }) {
 
 /**
  * Where `notify` shows its messages; a window renders one. Screen readers announce a change only in a region that was
- * there before it: a polite one for a confirmation, an alert for an error, which is also read at once.
+ * there before it: a polite one for a confirmation, an alert for an error, which is read at once.
  */
 export function Toast() {
   const message = useStore(toastMessage);
