@@ -23,18 +23,23 @@ function Message({ message }: { message: ToastMessage }) {
 }
 
 /**
- * Where `notify` shows its messages; a window renders one. Screen readers announce a change only in a region that was
- * there before it: a polite one for a confirmation, an alert for an error, which is read at once.
+ * Where `notify` shows its messages; a window renders one. Screen readers announce a change only in a live region that
+ * was there before it, so the polite one for confirmations stays; an alert is read as soon as it comes, and comes with
+ * its error alone.
  */
 export function Toast() {
   const message = useStore(toastMessage);
+  const error = message?.tone === "error";
   return (
     <>
-      {(["info", "error"] as const).map((tone) => (
-        <div key={tone} role={tone === "info" ? "status" : "alert"} className={styles.region}>
-          {message?.tone === tone && <Message key={message.text} message={message} />}
+      <div role="status" className={styles.region}>
+        {message && !error && <Message key={message.text} message={message} />}
+      </div>
+      {message && error && (
+        <div key={message.text} role="alert" className={styles.region}>
+          <Message message={message} />
         </div>
-      ))}
+      )}
     </>
   );
 }
