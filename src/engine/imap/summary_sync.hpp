@@ -2,7 +2,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 
@@ -24,6 +27,14 @@ struct FlagSync {
   std::unordered_map<Uid, MessageFlags> flags;
   /// Only for a folder of more than 5,000 messages.
   std::optional<UidList> unseen;
+  /// Of a folder of more than 5,000 messages on a server that counts no MODSEQs: the messages that carry each mark, for
+  /// the marks that the program shows.
+  std::optional<UidList> flagged;
+  std::optional<UidList> important;
+  std::map<std::string, UidList, std::less<>> keywords;
+  /// When the server counts MODSEQs: its highest, once `flags` holds every message whose marks changed since the
+  /// cache's, or every message.
+  std::optional<std::uint64_t> highest_modseq;
   /// The messages that arrived on or after the date, when one was given.
   UidList since;
 };

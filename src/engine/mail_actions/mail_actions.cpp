@@ -44,9 +44,7 @@ Result<MoveOutcome> MailActions::move_messages(std::string_view account_id, std:
   }));
   // Messages moved into their own folder are reported as missing, but they are still there.
   if (outcome.target_path == folder) return outcome;
-  UidList left = outcome.moved;
-  left.insert(left.end(), outcome.missing.begin(), outcome.missing.end());
-  cache_.remove({std::string(account_id), std::string(folder)}, left);
+  cache_.remove({std::string(account_id), std::string(folder)}, outcome.moved, outcome.missing);
   return outcome;
 }
 

@@ -44,13 +44,12 @@ Result<FolderSync::FolderRefresh> FolderSync::refresh_folder_index(const FolderK
   const auto newest =
       UidSpan(snapshot.uids).last(std::min(scope.latest.value_or(snapshot.uids.size()), snapshot.uids.size()));
 
-  FolderRefresh refresh{.uid_validity = snapshot.uid_validity, .uids = {}, .changed = false};
-  cache_.edit(key, [&](FolderCache& folder) {
-    refresh.changed = folder.reconcile(snapshot);
+  FolderRefresh refresh{.uid_validity = snapshot.uid_validity, .uids = {}, .changed = cache_.reconcile(key, snapshot)};
+  cache_.read(key, [&](const FolderCache& folder) {
     for (const Uid uid : std::views::reverse(newest)) {
       if (in_scope(uid) && !folder.messages.contains(uid)) refresh.uids.push_back(uid);
     }
-    return refresh.changed;
+    return 0;
   });
   cache_.save_folder_cache(key, Save::Throttled);
   return refresh;

@@ -36,6 +36,17 @@ TEST_F(Move, SortsOutWhatMovedAndWhatWasMissing) {
   EXPECT_EQ(call("mail_cached").value()["total"], 1);
 }
 
+TEST_F(Move, CountsOutNoMessageThatARefreshSawGoAlready) {
+  other.append("INBOX", numbered_messages(4));
+  refresh();
+  other.expunge("INBOX", 2);
+  ASSERT_TRUE(program.engine().folder_sync.refresh_changed({account_id, "INBOX"}).value());
+  EXPECT_EQ(move({2, 3}).value()["missing"], Json{2});
+  program.restart();
+  EXPECT_EQ(cached("uid"), (Json{1, 4}));
+  EXPECT_EQ(call("mail_cached").value()["total"], 2);
+}
+
 TEST_F(Move, LeavesEverythingInPlaceWithoutAnotherFolderToGoTo) {
   other.append("INBOX", numbered_messages(1));
   refresh();

@@ -48,7 +48,7 @@ TEST_F(FolderSyncTest, ARefreshFollowsTheServer) {
   EXPECT_EQ(call("mail_cached").value()["complete"], true);
 }
 
-TEST_F(FolderSyncTest, ARefreshWritesTheCacheFileOnlyWhenTheFolderChanged) {
+TEST_F(FolderSyncTest, ARefreshWritesOnlyWhatChangedInTheFolder) {
   other.append("INBOX", numbered_messages(3));
   refresh();
   const auto files = std::filesystem::recursive_directory_iterator(program.data() / "mail-cache");
@@ -62,7 +62,8 @@ TEST_F(FolderSyncTest, ARefreshWritesTheCacheFileOnlyWhenTheFolderChanged) {
   other.search("INBOX");
   other.command("UID STORE 2 +FLAGS (\\Seen)");
   refresh();
-  EXPECT_TRUE(std::filesystem::exists(path));
+  EXPECT_FALSE(std::filesystem::exists(path)) << "a line of the journal tells the change";
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(path).replace_extension("marks")));
   EXPECT_EQ(cached("seen"), (Json{false, true, false}));
 }
 
