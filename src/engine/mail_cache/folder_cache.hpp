@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -47,7 +48,13 @@ struct FlagSyncChanges {
   /// Every other change, each a line of the journal.
   std::vector<JournalEntry> entries;
 
-  [[nodiscard]] bool any() const { return reset || arrived || !entries.empty(); }
+  /// Whether the server's folder differed from the cache: a new MODSEQ alone, as the program's own marks give, does not
+  /// count.
+  [[nodiscard]] bool any() const {
+    return reset || arrived || std::ranges::any_of(entries, [](const JournalEntry& entry) {
+             return !std::holds_alternative<ModseqMark>(entry.change);
+           });
+  }
 };
 
 /// What is known of one folder. The rows are a tree, so that filing a batch or editing a few of them costs the same

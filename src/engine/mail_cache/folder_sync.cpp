@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ranges>
+#include <set>
 #include <utility>
 
 #include "engine/imap/summary_sync.hpp"
@@ -37,8 +38,15 @@ Result<bool> FolderSync::refresh_changed(const FolderKey& key) {
 void FolderSync::cancel_history(const std::string& job) { history_cancel_flag(job).request_stop(); }
 
 Result<FolderSync::FolderRefresh> FolderSync::refresh_folder_index(const FolderKey& key, const SyncScope& scope) {
+  const auto basis = cache_.read(key, [](const FolderCache& folder) {
+    FlagSyncBasis known{.uid_validity = folder.uid_validity, .highest_modseq = folder.highest_modseq, .keywords = {}};
+    std::set<std::string_view> keywords;
+    for (const auto& [uid, row] : folder.messages) keywords.insert(row.keywords.begin(), row.keywords.end());
+    known.keywords.assign(keywords.begin(), keywords.end());
+    return known;
+  });
   VELMOR_TRY(const auto snapshot, pool_.with_imap_session(key.account_id, [&](ImapSession& session) {
-    return imap_sync_flags(session, key.folder, scope.since);
+    return imap_sync_flags(session, key.folder, scope.since, basis);
   }));
   const auto in_scope = [&](Uid uid) { return !scope.since || std::ranges::binary_search(snapshot.since, uid); };
   const auto newest =
