@@ -209,7 +209,7 @@ export const besideAnotherClient = () =>
           limit: 20,
         },
         {
-          work: "written to disk by all processes, its 20 marks and 100 removals beside ten moves",
+          work: "written to disk, another client's 20 marks and 100 removals, ten moves",
           unit: "MB",
           measured: written,
           limit: 2,
