@@ -207,8 +207,23 @@ TEST_F(FolderSyncTest, ARefreshFindsTheMarksOfOldMessagesOfALargeFolder) {
     EXPECT_FALSE(program.engine().folder_sync.refresh_changed(key).value()) << port;
     program.restart();
     EXPECT_EQ(marks(10), Marks(false, true, {})) << port;
+    program.restart();  // The relay ends only once the program has let go of it.
     EXPECT_EQ(marks(11), Marks(false, false, {})) << port;
     EXPECT_EQ(marks(12), Marks(false, false, {"Rouge"})) << port;
+
+    // A kill after the server took the program's own marks, before the journal did: one refresh finds them too.
+    call("mail_set_flags", {{"folder", folder}, {"uids", {20}}, {"flag", "flagged"}, {"value", true}}).value();
+    call("mail_set_keyword", {{"folder", folder}, {"uids", {21}}, {"keyword", "Vert"}, {"value", true}}).value();
+    const auto journal =
+        std::filesystem::path(program.engine().mail_cache.folder_cache_path(key)).replace_extension("marks");
+    program.restart();
+    std::filesystem::remove(journal);
+    EXPECT_EQ(marks(20), Marks(false, false, {})) << port;
+    program.engine().folder_sync.refresh_changed(key).value();
+    EXPECT_EQ(marks(20), Marks(true, false, {})) << port;
+    EXPECT_EQ(marks(21), Marks(false, false, {"Vert"})) << port;
+    EXPECT_EQ(marks(10), Marks(false, true, {})) << port;
+    program.restart();  // The relay ends only once the program has let go of it.
   }
 }
 
