@@ -45,6 +45,7 @@ Result<FolderSync::FolderRefresh> FolderSync::refresh_folder_index(const FolderK
     known.keywords.assign(keywords.begin(), keywords.end());
     return known;
   });
+  const std::uint64_t removals = cache_.removals(key);
   VELMOR_TRY(const auto snapshot, pool_.with_imap_session(key.account_id, [&](ImapSession& session) {
     return imap_sync_flags(session, key.folder, scope.since, basis);
   }));
@@ -52,7 +53,8 @@ Result<FolderSync::FolderRefresh> FolderSync::refresh_folder_index(const FolderK
   const auto newest =
       UidSpan(snapshot.uids).last(std::min(scope.latest.value_or(snapshot.uids.size()), snapshot.uids.size()));
 
-  FolderRefresh refresh{.uid_validity = snapshot.uid_validity, .uids = {}, .changed = cache_.reconcile(key, snapshot)};
+  FolderRefresh refresh{
+      .uid_validity = snapshot.uid_validity, .uids = {}, .changed = cache_.reconcile(key, snapshot, removals)};
   cache_.read(key, [&](const FolderCache& folder) {
     for (const Uid uid : std::views::reverse(newest)) {
       if (in_scope(uid) && !folder.messages.contains(uid)) refresh.uids.push_back(uid);

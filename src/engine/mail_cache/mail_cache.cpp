@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <set>
 #include <system_error>
 #include <utility>
 
@@ -14,6 +15,8 @@ namespace {
 constexpr auto kSaveInterval = std::chrono::seconds(4);
 /// Past this, a mark writes the whole file again, and the journal starts afresh.
 constexpr std::size_t kJournalLimit = 1 << 20;
+/// Far more than can happen during one refresh's look at the server.
+constexpr std::size_t kRecentRemovals = 64;
 
 }  // namespace
 
@@ -54,6 +57,7 @@ void MailCache::remove(const FolderKey& key, UidSpan moved, UidSpan missing) {
         std::ranges::count_if(missing, [&](Uid uid) { return folder.messages.contains(uid); }));
     JournalEntry entry{.uids = UidList(moved.begin(), moved.end()), .change = Removal{}};
     entry.uids.insert(entry.uids.end(), missing.begin(), missing.end());
+    note_removal(key, entry.uids);
     entry.change = Removal{.present = folder.present - static_cast<std::uint32_t>(std::min<std::size_t>(
                                                            folder.present, moved.size() + counted))};
     folder.apply(entry.uids, entry.change);
@@ -62,10 +66,32 @@ void MailCache::remove(const FolderKey& key, UidSpan moved, UidSpan missing) {
   if (!journalled) save_folder_cache(key, Save::Deferrable);
 }
 
-bool MailCache::reconcile(const FolderKey& key, const FlagSync& snapshot) {
+void MailCache::note_removal(const FolderKey& key, const UidList& uids) {
+  FolderCacheEntry& entry = folder_entries_.at(key);
+  entry.recent_removals.emplace_back(++entry.removals, uids);
+  if (entry.recent_removals.size() > kRecentRemovals) entry.recent_removals.pop_front();
+}
+
+std::uint64_t MailCache::removals(const FolderKey& key) {
+  const std::scoped_lock lock(cache_lock_);
+  return load_folder_cache(key).removals;
+}
+
+bool MailCache::reconcile(const FolderKey& key, const FlagSync& snapshot, std::uint64_t taken) {
   bool changed = false;
   journal(key, [&](FolderCache& folder) -> std::optional<std::vector<JournalEntry>> {
-    auto changes = folder.reconcile(snapshot);
+    const FolderCacheEntry& entry = folder_entries_.at(key);
+    FlagSync current;
+    if (entry.removals != taken) {
+      // The snapshot may predate a move that went while it was on its way: those messages are gone all the same.
+      current = snapshot;
+      std::set<Uid> gone;
+      for (const auto& [number, uids] : entry.recent_removals) {
+        if (number > taken) gone.insert(uids.begin(), uids.end());
+      }
+      std::erase_if(current.uids, [&](Uid uid) { return gone.contains(uid); });
+    }
+    auto changes = folder.reconcile(entry.removals != taken ? current : snapshot);
     changed = changes.any();
     // A folder made anew holds other messages under the same UIDs, which no line can tell.
     if (changes.reset) return std::nullopt;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -80,10 +82,13 @@ class MailCache {
   /// `moved` come off the count; those found `missing` only while the cache still has their rows, since the refresh
   /// that saw them go took them off already.
   void remove(const FolderKey& key, UidSpan moved, UidSpan missing = {});
+  /// Counts the removals of the folder's messages, for `reconcile`.
+  std::uint64_t removals(const FolderKey& key);
   /// Brings the folder's cache to a snapshot of the server's, and tells whether the server's folder differed from it:
   /// its count, its messages or their marks. What changed costs lines of the journal, as a mark does, unless the
-  /// folder was made anew.
-  bool reconcile(const FolderKey& key, const FlagSync& snapshot);
+  /// folder was made anew. Messages removed since `removals` gave `taken` are gone, even when the snapshot, taken
+  /// before their move, still lists them.
+  bool reconcile(const FolderKey& key, const FlagSync& snapshot, std::uint64_t taken);
 
   /// False, and nothing is filed, when the folder was reset or forgotten while the summaries were on their way.
   bool file_summaries(const FolderKey& key, std::uint32_t uid_validity, SummaryList summaries);
@@ -108,6 +113,9 @@ class MailCache {
     std::size_t journal_bytes = 0;
     /// The journal ends with what a crash cut short, which the next line must not follow.
     bool journal_torn = false;
+    /// The number of removals so far, and the messages of the latest, by their number.
+    std::uint64_t removals = 0;
+    std::deque<std::pair<std::uint64_t, UidList>> recent_removals;
   };
 
   // These two need the cache lock.
@@ -131,6 +139,8 @@ class MailCache {
   bool journal(const FolderKey& key, const JournalledEdit& edit);
   /// Whether a line can follow the journal: its torn end, if any, is cut away first. Needs both locks.
   bool journal_is_whole(const FolderKey& key, FolderCacheEntry& entry);
+  /// Needs the cache lock, and the entry.
+  void note_removal(const FolderKey& key, const UidList& uids);
   [[nodiscard]] std::filesystem::path journal_path(const FolderKey& key) const;
   [[nodiscard]] std::filesystem::path account_cache_path(std::string_view account_id) const;
 

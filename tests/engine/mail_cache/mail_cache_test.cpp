@@ -223,21 +223,34 @@ TEST_F(MailCacheTest, CountsOutOnlyWhatTheCountStillHolds) {
   EXPECT_EQ(after_a_restart(), std::pair(Rows{}, 0U));
 }
 
+TEST_F(MailCacheTest, TakesNoMovedMessageBackIntoTheCountFromALookThatPredatesTheMove) {
+  save_three_rows();
+  const FlagSync before_the_move{.uid_validity = 7, .uid_next = 4, .uids = {1, 2, 3}, .flags = {}};
+  const std::uint64_t taken = cache.removals(key);
+  cache.remove(key, std::vector<Uid>{2});
+  EXPECT_FALSE(cache.reconcile(key, before_the_move, taken));
+  EXPECT_EQ(after_a_restart(), std::pair(Rows{{1, false}, {3, false}}, 2U));
+  // A look taken after the move finds what changed on the server.
+  const FlagSync after_the_move{.uid_validity = 7, .uid_next = 4, .uids = {1}, .flags = {}};
+  EXPECT_TRUE(cache.reconcile(key, after_the_move, cache.removals(key)));
+  EXPECT_EQ(after_a_restart(), std::pair(Rows{{1, false}}, 1U));
+}
+
 TEST_F(MailCacheTest, WritesWhatARefreshFindsAsLinesUnlessTheFolderWasMadeAnew) {
   save_three_rows();
   const std::string file = read_file(cache.folder_cache_path(key));
   MessageFlags read;
   read.seen = true;
   FlagSync snapshot{.uid_validity = 7, .uid_next = 4, .uids = {1, 3}, .flags = {{1, read}, {3, {}}}};
-  EXPECT_TRUE(cache.reconcile(key, snapshot));
-  EXPECT_FALSE(cache.reconcile(key, snapshot));
+  EXPECT_TRUE(cache.reconcile(key, snapshot, cache.removals(key)));
+  EXPECT_FALSE(cache.reconcile(key, snapshot, cache.removals(key)));
   cache.save_folder_cache(key, Save::Forced);
   EXPECT_EQ(read_file(cache.folder_cache_path(key)), file) << "lines hold it all";
   EXPECT_LT(std::filesystem::file_size(journal()), 200);
   EXPECT_EQ(after_a_restart(), std::pair(Rows{{1, true}, {3, false}}, 2U));
 
   snapshot.uid_validity = 8;
-  EXPECT_TRUE(cache.reconcile(key, snapshot));
+  EXPECT_TRUE(cache.reconcile(key, snapshot, cache.removals(key)));
   cache.save_folder_cache(key, Save::Forced);
   EXPECT_FALSE(std::filesystem::exists(journal()));
   EXPECT_EQ(Json::parse(read_file(cache.folder_cache_path(key)))["uidValidity"], 8);
