@@ -1,8 +1,8 @@
 import { availableParallelism, cpus, loadavg } from "node:os";
 import { calendarSync, oldSeries } from "./rows/calendars";
-import { keyPresses } from "./rows/keys";
+import { deleteKey, keyPresses } from "./rows/keys";
 import { archive, large, largeReading, launch, memory, reading } from "./rows/launch";
-import { cachedFolder, history, marking, moving } from "./rows/mailCache";
+import { besideAnotherClient, cachedFolder, history, marking, moving } from "./rows/mailCache";
 import { rules } from "./rows/rules";
 import { sanitizer } from "./rows/sanitizer";
 import { type Figure, tableOf } from "./support/figures";
@@ -12,6 +12,7 @@ const BENCHMARKS: Record<string, () => Promise<Figure[]>> = {
   cached: cachedFolder,
   marks: marking,
   moves: moving,
+  others: besideAnotherClient,
   sanitizer,
   rules,
   dav: calendarSync,
@@ -23,6 +24,7 @@ const BENCHMARKS: Record<string, () => Promise<Figure[]>> = {
   large,
   archive,
   keys: keyPresses,
+  delete: deleteKey,
 };
 
 const names = process.argv.slice(2);

@@ -1,7 +1,7 @@
 import { setTimeout as pause } from "node:timers/promises";
 import { App, field, Key, type Page } from "../../tests/e2e/support";
-import { listCount } from "../../tests/e2e/support/mailView";
-import { type Figure, medians } from "../support/figures";
+import { DIALOG, listCount, READER, row } from "../../tests/e2e/support/mailView";
+import { type Figure, median, medians } from "../support/figures";
 import { registerCachedAccount } from "../support/history";
 import { fill } from "../support/messages";
 
@@ -51,11 +51,11 @@ const GESTURES: Record<string, (page: Page, size: number) => Promise<number>> = 
   },
 };
 
-function appWithInbox(size: number): App {
+function appWithInbox(size: number, text?: (number: number) => string): App {
   return new App({
     storage: "mdbox",
     prepare: async (world) => {
-      await fill(world.servers.mailbox(), size);
+      await fill(world.servers.mailbox(), size, { text });
       await registerCachedAccount(world, size);
     },
   });
@@ -84,5 +84,62 @@ export async function keyPresses(): Promise<Figure[]> {
     return figures;
   } finally {
     await Promise.all([small.stop(), large.stop()]);
+  }
+}
+
+const DELETIONS = 20;
+/** What the core and the page do after a move, such as the watcher's look at the folder, is over by then. */
+const DELETION_INTERVAL_MS = 1500;
+const textOf = (number: number) => `Texte du message ${number}.`;
+
+/** Resolves once a text that shows `expected` has been laid out and painted, timed from the next Enter. */
+const TIME_TO_TEXT = (expected: string) => `window.keyToText = new Promise((resolve) => {
+  addEventListener("keydown", function time(event) {
+    if (event.key !== "Enter") return;
+    removeEventListener("keydown", time, true);
+    const start = performance.now(), { port1, port2 } = new MessageChannel();
+    port1.onmessage = () => resolve(performance.now() - start);
+    const shows = (node) => (node.textContent ?? "").includes(${JSON.stringify(expected)});
+    const observer = new MutationObserver((records) => {
+      if (!records.some((record) => shows(record.target))) return;
+      observer.disconnect();
+      requestAnimationFrame(() => port2.postMessage(null));
+    });
+    observer.observe(document.body, { subtree: true, childList: true, characterData: true });
+  }, true);
+});`;
+
+/**
+ * Suppr on the open message of an inbox of 50,000, confirmed at once: from the key that confirms to the painted text of
+ * the next message, which the reader then opens.
+ */
+export async function deleteKey(): Promise<Figure[]> {
+  const size = 50_000;
+  const app = appWithInbox(size, textOf);
+  try {
+    await app.start();
+    const page = app.main;
+    await page.find(listCount(`${size} non lus`));
+    await page.click(row(new RegExp(`numéro ${size - 1}(?!\\d)`)));
+    await page.find({ text: textOf(size - 1), within: READER });
+    const times: number[] = [];
+    for (let deleted = size - 1; deleted >= size - 1 - DELETIONS; deleted--) {
+      await pause(DELETION_INTERVAL_MS);
+      await page.evaluate(TIME_TO_TEXT(textOf(deleted - 1)));
+      await page.press(Key.DELETE);
+      await page.find(DIALOG);
+      await page.press(Key.ENTER);
+      times.push(await page.evaluate<number>("return keyToText;"));
+      await page.find({ text: textOf(deleted - 1), within: READER });
+    }
+    // The first, which fills the caches of the system and of the page, does not count.
+    const counted = times.slice(1).toSorted((a, b) => a - b);
+    const tenth = counted[Math.ceil(counted.length * 0.9) - 1] ?? NaN;
+    return [
+      { work: "Suppr to the next message's text, 50,000 rows", unit: "ms", measured: median(counted), limit: 263 },
+      { work: "the same, 90th percentile", unit: "ms", measured: tenth, limit: 331 },
+    ];
+  } finally {
+    await app.stop();
   }
 }

@@ -147,3 +147,75 @@ export const moving = () =>
       await core.stop();
     }
   });
+
+const OTHER_MARKS = 20;
+const OTHER_REMOVALS = 100;
+
+/**
+ * Moves and marks messages of a folder of 50,000 while another client, as a phone would, marks an old message a second
+ * and removes some, each of which the watcher hears of and the refresh takes into the cache.
+ */
+export const besideAnotherClient = () =>
+  withWorld(async (world): Promise<Figure[]> => {
+    const mailbox = world.servers.mailbox();
+    await fill(mailbox, SIZE);
+    const core = await Core.start(world);
+    try {
+      await downloadHistory(core, SIZE);
+      await core.call("mail_watch_configure", { mode: "auto" });
+      await new Promise((resolve) => setTimeout(resolve, MOVE_INTERVAL));
+      const writtenBefore = await writtenToDisk(core.pid);
+      const flagged = Array.from({ length: OTHER_MARKS }, (_, index) => 100 + index * 97);
+      const removed = Array.from({ length: OTHER_REMOVALS }, (_, index) => 20_000 + index);
+      const other = async () => {
+        for (const [index, uid] of flagged.entries()) {
+          const removal = removed.slice(index * 5, index * 5 + 5);
+          await mailbox.imap(
+            "SELECT INBOX",
+            `UID STORE ${uid} +FLAGS (\\Flagged)`,
+            `UID STORE ${removal.join(",")} +FLAGS (\\Deleted)`,
+            `UID EXPUNGE ${removal.join(",")}`,
+          );
+          await new Promise((resolve) => setTimeout(resolve, 1000));
+        }
+      };
+      const times: number[] = [];
+      const ours = async () => {
+        for (let uid = SIZE; uid > SIZE - MOVES; uid--) {
+          await core.call("mail_set_flags", { folder: "INBOX", uids: [uid - MOVES], flag: "seen", value: true });
+          const move = { folder: "INBOX", uids: [uid], target: { role: "trash" } };
+          times.push((await core.call("mail_move", move)).milliseconds);
+          await new Promise((resolve) => setTimeout(resolve, 2 * MOVE_INTERVAL));
+        }
+      };
+      await Promise.all([other(), ours()]);
+      // The watcher's last look at the folder.
+      await new Promise((resolve) => setTimeout(resolve, 2 * MOVE_INTERVAL));
+      const written = (await writtenToDisk(core.pid)) - writtenBefore;
+
+      const { answer } = await core.call<CachedFolderView>("mail_cached", { folder: "INBOX" });
+      assert.equal(answer.messages.length, SIZE - MOVES - OTHER_REMOVALS);
+      assert.equal(answer.total, SIZE - MOVES - OTHER_REMOVALS);
+      const flaggedNow = new Set(answer.messages.filter((row) => row.flagged).map((row) => row.uid));
+      assert.deepEqual(
+        [...flaggedNow].sort((a, b) => a - b),
+        flagged,
+      );
+      return [
+        {
+          work: "moving one message of 50,000 while another client marks and removes",
+          unit: "ms",
+          measured: median(times),
+          limit: 20,
+        },
+        {
+          work: "written to disk, another client's 20 marks and 100 removals, ten moves",
+          unit: "MB",
+          measured: written,
+          limit: 2,
+        },
+      ];
+    } finally {
+      await core.stop();
+    }
+  });

@@ -1,3 +1,4 @@
+#include <array>
 #include <chrono>
 #include <list>
 #include <random>
@@ -41,10 +42,42 @@ class Writer {
   std::jthread thread_;
 };
 
+/// Another client of the same mailbox, as a phone is: it flags, labels and removes old messages of the inbox, one a
+/// moment, while the program writes.
+class Phone {
+ public:
+  Phone(const Servers& servers, std::mt19937& chance)
+      : client_(servers), chance_(chance), thread_([this](const std::stop_token& stop) { use(stop); }) {}
+
+ private:
+  void use(const std::stop_token& stop) {
+    static constexpr std::array kChanges{"+FLAGS (\\Flagged)", "-FLAGS (\\Flagged)", "+FLAGS (Rouge)", "-FLAGS (Rouge)",
+                                         "+FLAGS (\\Seen)"};
+    client_.search("INBOX");
+    while (!stop.stop_requested()) {
+      // Among the messages that the inbox held from the start, which no version names.
+      const auto uid = std::uniform_int_distribution<std::uint32_t>(1, 500)(chance_);
+      const auto change = std::uniform_int_distribution<std::size_t>(0, kChanges.size())(chance_);
+      if (change == kChanges.size()) {
+        client_.command(fmt::format("UID STORE {} +FLAGS.SILENT (\\Deleted)", uid));
+        client_.command(fmt::format("UID EXPUNGE {}", uid));
+      } else {
+        client_.command(fmt::format("UID STORE {} {}", uid, kChanges.at(change)));
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+
+  ImapClient client_;
+  std::mt19937 chance_;
+  std::jthread thread_;
+};
+
 class Kill : public SavesFixture {
  protected:
-  /// Kills the program a random way into a write of that kind, while all the others go on too.
+  /// Kills the program a random way into a write of that kind, while all the others go on too, and another client.
   void kill_while_writing(Driver& program, std::size_t aimed_at) {
+    const Phone phone(servers, chance);
     std::list<Writer> writers;
     for (std::size_t kind = 0; kind < saves.size(); ++kind) writers.emplace_back(saves[kind], program, versions[kind]);
     const Clock::duration one_write = std::next(writers.begin(), aimed_at)->first_write();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <regex>
+#include <sstream>
 #include <tuple>
 #include <utility>
 
@@ -50,6 +51,40 @@ SortedRows rows_in_cache(Driver& program, const std::string& account_id) {
   }
   std::ranges::sort(rows);
   return rows;
+}
+
+/// The marks that the program shows of each message of the inbox: read, flagged, and its labels in order.
+using InboxMarks = std::map<std::uint32_t, std::tuple<bool, bool, std::vector<std::string>>>;
+
+InboxMarks marks_on_server(ImapClient& client) {
+  client.search("INBOX");
+  const std::string answer = client.command("UID FETCH 1:* (UID FLAGS)");
+  static const std::regex kFetch(R"(\* \d+ FETCH \((?:UID (\d+) FLAGS \(([^)]*)\)|FLAGS \(([^)]*)\) UID (\d+)))");
+  InboxMarks marks;
+  for (auto match = std::sregex_iterator(answer.begin(), answer.end(), kFetch); match != std::sregex_iterator();
+       ++match) {
+    const auto& found = *match;
+    std::istringstream flags(found[1].matched ? found[2] : found[3]);
+    auto& [seen, flagged, keywords] =
+        marks[static_cast<std::uint32_t>(std::stoul(found[1].matched ? found[1] : found[4]))];
+    for (std::string flag; flags >> flag;) {
+      seen = seen || flag == "\\Seen";
+      flagged = flagged || flag == "\\Flagged";
+      if (!flag.starts_with('\\') && !flag.starts_with('$')) keywords.push_back(flag);
+    }
+    std::ranges::sort(keywords);
+  }
+  return marks;
+}
+
+InboxMarks marks_in_cache(Driver& program, const std::string& account_id) {
+  InboxMarks marks;
+  for (const Json& row : program.ok("mail_cached", {{"accountId", account_id}, {"folder", "INBOX"}}).at("messages")) {
+    auto keywords = row.at("keywords").get<std::vector<std::string>>();
+    std::ranges::sort(keywords);
+    marks[row.at("uid")] = {row.at("seen"), row.at("flagged"), keywords};
+  }
+  return marks;
 }
 
 }  // namespace
@@ -133,7 +168,16 @@ Save SavesFixture::mail_cache_save() {
     for (const Json& row : cache.at("messages")) version = std::max(version, version_in(row.at("subject")));
     return version;
   };
-  return {"mail cache", "", write, read};
+  // Whatever a kill cut short, of the program's marks and those of another client, one refresh puts right.
+  const auto check_with_server = [this](Driver& program) {
+    program.ok("mail_messages", {{"accountId", account_id}, {"folder", "INBOX"}, {"limit", 1}});
+    const InboxMarks server = marks_on_server(other);
+    for (const auto& [uid, marks] : marks_in_cache(program, account_id)) {
+      ASSERT_TRUE(server.contains(uid)) << "UID " << uid << " is no longer on the server";
+      EXPECT_EQ(marks, server.at(uid)) << "UID " << uid;
+    }
+  };
+  return {"mail cache", "", write, read, check_with_server};
 }
 
 /// The version is the newest message of a folder that the user sorts by hand: each write brings a message in, marks it

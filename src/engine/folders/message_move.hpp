@@ -29,6 +29,19 @@ struct MoveTarget {
 
 json::Status read_json(json::Value value, MoveTarget& target);
 
+/// What the source folder holds once the messages have left it, as a list of it would count.
+struct SourceCounts {
+  std::uint32_t total = 0;
+  std::size_t known = 0;
+  bool complete = false;
+
+  static void fields(auto& self, auto&& field) {
+    field("total", self.total);
+    field("known", self.known);
+    field("complete", self.complete);
+  }
+};
+
 /// Each UID of a move is in exactly one of the three lists, which are ascending.
 struct MoveOutcome {
   UidList moved;
@@ -42,6 +55,8 @@ struct MoveOutcome {
   bool pending_expunge = false;
   std::string target_path;
   std::string target_label;
+  /// Once the cache has let the messages go, which spares the interface listing the folder again.
+  std::optional<SourceCounts> source;
 
   static void fields(auto& self, auto&& field) {
     field("moved", self.moved);
@@ -51,6 +66,7 @@ struct MoveOutcome {
     field("pendingExpunge", self.pending_expunge);
     field("targetPath", self.target_path);
     field("targetLabel", self.target_label);
+    field("source", self.source);
   }
 };
 

@@ -150,6 +150,11 @@ Response read_untagged(Tokens& tokens) {
   }
   if (const auto status = status_named(word)) return read_status({}, *status, tokens);
   if (equals_ignoring_case(word, "CAPABILITY")) return read_capability(tokens);
+  if (equals_ignoring_case(word, "FLAGS")) {
+    FlagsResponse response;
+    read_atom_list(tokens, response.flags);
+    return response;
+  }
   if (equals_ignoring_case(word, "SEARCH")) return read_search(tokens);
   if (equals_ignoring_case(word, "LIST")) return read_list(tokens);
   if (equals_ignoring_case(word, "STATUS")) return read_mailbox_status(tokens);

@@ -42,6 +42,11 @@ struct ExistsResponse {
   std::uint32_t count = 0;
 };
 
+/// The flags and keywords that the folder knows of, which the server tells when it opens the folder.
+struct FlagsResponse {
+  Words flags;
+};
+
 struct SearchResponse {
   UidList numbers;
 };
@@ -93,11 +98,12 @@ struct FetchResponse {
   [[nodiscard]] bool has_flag(std::string_view flag) const;
 };
 
-/// Untagged data that no command here asks for: EXPUNGE, FLAGS, an extension.
+/// Untagged data that no command here asks for: EXPUNGE, an extension.
 struct OtherResponse {};
 
-using Response = std::variant<OtherResponse, StatusResponse, ContinuationRequest, CapabilityResponse, ExistsResponse,
-                              SearchResponse, ListResponse, MailboxStatusResponse, FetchResponse, NamespaceResponse>;
+using Response =
+    std::variant<OtherResponse, StatusResponse, ContinuationRequest, CapabilityResponse, ExistsResponse, FlagsResponse,
+                 SearchResponse, ListResponse, MailboxStatusResponse, FetchResponse, NamespaceResponse>;
 
 /// Makes a handler of all responses from a handler of one kind.
 template <typename Kind, typename Handler>

@@ -72,6 +72,8 @@ class ImapSession {
   /// What the server said of its namespaces, once per connection, since they do not change while it lasts. None until
   /// it has been asked.
   std::optional<Namespaces>& known_namespaces() { return namespaces_; }
+  /// What the server said that it can do, once per connection. None until it has been asked.
+  std::optional<std::vector<std::string>>& known_capabilities() { return capabilities_; }
 
  private:
   enum class Awaited { Completion, Continuation };
@@ -91,6 +93,7 @@ class ImapSession {
   std::string tag_;
   bool broken_ = false;
   std::optional<Namespaces> namespaces_;
+  std::optional<std::vector<std::string>> capabilities_;
 };
 
 }  // namespace velmor

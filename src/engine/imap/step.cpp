@@ -20,6 +20,8 @@ void read_response_code(const imap::StatusResponse& response, SelectedFolder& fo
   if (is("UIDVALIDITY")) folder.uid_validity = number;
   if (is("UIDNEXT")) folder.uid_next = number;
   if (is("PERMANENTFLAGS")) folder.permanent_flags.emplace(arguments.begin(), arguments.end());
+  if (is("HIGHESTMODSEQ") && !arguments.empty())
+    folder.highest_modseq = parse_integer<std::uint64_t>(arguments.front());
 }
 
 std::string fetch_command(Numbering numbering, std::string_view set, std::string_view items) {
@@ -52,6 +54,13 @@ ImapResult<Capabilities> ImapStep::capability() const {
   return capabilities;
 }
 
+ImapResult<Capabilities> ImapStep::session_capabilities() const {
+  auto& known = session_.known_capabilities();
+  if (known) return *known;
+  VELMOR_TRY(known, capability());
+  return *known;
+}
+
 ImapResult<Namespaces> ImapStep::namespaces() const {
   auto& known = session_.known_namespaces();
   if (known) return *known;
@@ -75,14 +84,19 @@ ImapResult<Namespaces> ImapStep::namespaces() const {
   return namespaces;
 }
 
-ImapResult<SelectedFolder> ImapStep::open(std::string_view command, std::string_view path) const {
+ImapResult<SelectedFolder> ImapStep::open(std::string_view command, std::string_view path,
+                                          std::string_view after) const {
   SelectedFolder folder;
   const auto learn = [&](const imap::Response& response) {
     if (const auto* exists = std::get_if<imap::ExistsResponse>(&response)) folder.exists = exists->count;
+    if (const auto* flags = std::get_if<imap::FlagsResponse>(&response))
+      folder.flags.assign(flags->flags.begin(), flags->flags.end());
     const auto* status = std::get_if<imap::StatusResponse>(&response);
     if (status != nullptr && status->status == imap::Status::Ok) read_response_code(*status, folder);
   };
-  VELMOR_CHECK(run(command, {path}, learn));
+  VELMOR_TRY(const auto quoted, quote_imap_string(path));
+  VELMOR_CHECK(session_.send_command(fmt::format("{} {}{}", command, quoted, after), deadline_));
+  VELMOR_CHECK(session_.await_completion(deadline_, learn));
   return folder;
 }
 
@@ -120,8 +134,8 @@ ImapResult<> ImapStep::uid_store(UidSpan uids, std::string_view flag, bool value
   return run(fmt::format("UID STORE {} {}FLAGS.SILENT ({})", uid_set_text(uids), value ? '+' : '-', flag));
 }
 
-Result<SelectedFolder> examine_with_validity(const ImapStep& step, std::string_view path) {
-  auto folder = or_engine_error(step.examine(path));
+Result<SelectedFolder> examine_with_validity(const ImapStep& step, std::string_view path, bool counting_modseqs) {
+  auto folder = or_engine_error(counting_modseqs ? step.examine_counting_modseqs(path) : step.examine(path));
   if (folder && !folder->uid_validity) return fail(protocol_error());
   return folder;
 }

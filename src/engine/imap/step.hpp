@@ -21,7 +21,11 @@ struct SelectedFolder {
   std::optional<Uid> uid_next;
   /// None when the server did not say, which means that it stores them all.
   std::optional<std::vector<std::string>> permanent_flags;
+  /// Those that the folder knows of, its keywords included, even when it is opened read-only.
+  std::vector<std::string> flags;
   bool read_only = false;
+  /// Only when the folder was opened counting MODSEQs, and the server keeps them for it.
+  std::optional<std::uint64_t> highest_modseq;
 };
 
 using Capabilities = std::vector<std::string>;
@@ -43,10 +47,16 @@ class ImapStep {
                    const ImapSession::ResponseHandler& handler = {}) const;
 
   ImapResult<Capabilities> capability() const;
+  /// As `capability`, asking the server on the session's first call only.
+  ImapResult<Capabilities> session_capabilities() const;
   /// Asks the server on the session's first call only. A server without NAMESPACE refuses it, which gives none.
   ImapResult<Namespaces> namespaces() const;
   ImapResult<SelectedFolder> select(std::string_view path) const { return open("SELECT", path); }
   ImapResult<SelectedFolder> examine(std::string_view path) const { return open("EXAMINE", path); }
+  /// For a server that has CONDSTORE: the answer tells the folder's HIGHESTMODSEQ.
+  ImapResult<SelectedFolder> examine_counting_modseqs(std::string_view path) const {
+    return open("EXAMINE", path, " (CONDSTORE)");
+  }
   ImapResult<imap::MailboxCounts> inbox_status() const;
 
   /// Ascending, without duplicates.
@@ -63,7 +73,7 @@ class ImapStep {
   ImapResult<> uid_store(UidSpan uids, std::string_view flag, bool value) const;
 
  private:
-  ImapResult<SelectedFolder> open(std::string_view command, std::string_view path) const;
+  ImapResult<SelectedFolder> open(std::string_view command, std::string_view path, std::string_view after = {}) const;
 
   ImapSession& session_;
   net::Deadline deadline_;
@@ -73,6 +83,7 @@ class ImapStep {
 inline ImapStep with_imap_timeout(ImapSession& session) { return {session, session.limits().step}; }
 
 /// Opens a folder for reading. A server that gives no UIDVALIDITY is at fault, so the result always has one.
-Result<SelectedFolder> examine_with_validity(const ImapStep& step, std::string_view path);
+Result<SelectedFolder> examine_with_validity(const ImapStep& step, std::string_view path,
+                                             bool counting_modseqs = false);
 
 }  // namespace velmor

@@ -1,5 +1,6 @@
 #include "engine/mail_actions/mail_actions.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/errors.hpp"
@@ -39,14 +40,20 @@ Result<MoveOutcome> MailActions::move_messages(std::string_view account_id, std:
   VELMOR_CHECK(accounts_.ensure_writable_account(account_id));
   uids = sorted_uids(std::move(uids));
   if (uids.empty()) return fail(invalid_configuration("Aucun message à déplacer."));
-  VELMOR_TRY(auto outcome, pool_.with_imap_session_once(account_id, [&](ImapSession& session) {
-    return imap_move_messages(session, folder, uids, target, use);
+  const FolderKey key{std::string(account_id), std::string(folder)};
+  VELMOR_TRY(auto outcome, pool_.with_imap_session_once(account_id, [&](ImapSession& session) -> Result<MoveOutcome> {
+    VELMOR_TRY(auto moved, imap_move_messages(session, folder, uids, target, use));
+    // Messages moved into their own folder are reported as missing, but they are still there. The cache lets the
+    // others go before the session does, so that no refresh can count them out first and the move once more.
+    if (moved.target_path != folder) cache_.remove(key, moved.moved, moved.missing);
+    return moved;
   }));
-  // Messages moved into their own folder are reported as missing, but they are still there.
-  if (outcome.target_path == folder) return outcome;
-  UidList left = outcome.moved;
-  left.insert(left.end(), outcome.missing.begin(), outcome.missing.end());
-  cache_.remove({std::string(account_id), std::string(folder)}, left);
+  outcome.source = cache_.read(key, [](const FolderCache& cache) {
+    const std::size_t known = cache.messages.size();
+    return SourceCounts{.total = static_cast<std::uint32_t>(std::max<std::size_t>(cache.present, known)),
+                        .known = known,
+                        .complete = known >= cache.present};
+  });
   return outcome;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/mail_cache/folder_cache.hpp"
 
 #include <algorithm>
+#include <array>
 #include <compare>
 #include <ranges>
 #include <type_traits>
@@ -20,11 +21,15 @@ constexpr std::size_t kAmpleRowSize = 640;
 struct StoredCache {
   std::optional<std::uint32_t> uid_validity;
   std::uint32_t present = 0;
+  std::optional<std::uint64_t> journalled;
+  std::optional<std::uint64_t> highest_modseq;
   SummaryList messages;
 
   static void fields(auto& self, auto&& field) {
     field("uidValidity", self.uid_validity);
     field("present", self.present, json::Presence::Defaulted);
+    field("journalled", self.journalled, json::Presence::Defaulted);
+    field("highestModseq", self.highest_modseq, json::Presence::Defaulted);
     field("messages", self.messages, json::Presence::Defaulted);
   }
 };
@@ -32,7 +37,12 @@ struct StoredCache {
 Result<FolderCache, json::Error> read_folder_cache(std::string_view content) {
   const auto split = json::split_array_member(content, "messages");
   VELMOR_TRY(auto stored, json::parse<StoredCache>(split.rest));
-  FolderCache cache{.uid_validity = stored.uid_validity, .present = stored.present, .messages = {}};
+  FolderCache cache{.uid_validity = stored.uid_validity,
+                    .present = stored.present,
+                    .messages = {},
+                    .uid_next = std::nullopt,
+                    .highest_modseq = stored.highest_modseq,
+                    .last_line = stored.journalled};
   cache.file(std::move(stored.messages));
   for (const std::string_view run : split.runs) {
     VELMOR_TRY(auto rows, json::parse<SummaryList>(fmt::format("[{}]", run)));
@@ -43,6 +53,8 @@ Result<FolderCache, json::Error> read_folder_cache(std::string_view content) {
 
 struct JournalLine {
   std::uint32_t uid_validity = 0;
+  /// None in a journal written before lines were numbered.
+  std::optional<std::uint64_t> line;
   UidList uids;
   std::optional<MailFlag> flag;
   std::optional<std::string> keyword;
@@ -50,24 +62,92 @@ struct JournalLine {
   /// With `present`, in place of a mark: the messages left the folder.
   bool removed = false;
   std::optional<std::uint32_t> present;
+  std::optional<std::uint64_t> modseq;
 
   static void fields(auto& self, auto&& field) {
     field("uidValidity", self.uid_validity);
+    field("line", self.line, json::Presence::OmittedWhenEmpty);
     field("uids", self.uids);
     field("flag", self.flag, json::Presence::OmittedWhenEmpty);
     field("keyword", self.keyword, json::Presence::OmittedWhenEmpty);
     field("value", self.value);
     field("removed", self.removed, json::Presence::OmittedWhenEmpty);
     field("present", self.present, json::Presence::OmittedWhenEmpty);
+    field("modseq", self.modseq, json::Presence::OmittedWhenEmpty);
   }
 
   [[nodiscard]] std::optional<JournalChange> change() const {
-    const int kinds = (flag ? 1 : 0) + (keyword ? 1 : 0) + (removed ? 1 : 0);
+    const int kinds = (flag ? 1 : 0) + (keyword ? 1 : 0) + (removed ? 1 : 0) + (modseq ? 1 : 0);
     if (kinds != 1 || removed != present.has_value()) return std::nullopt;
     if (flag) return FlagChange{.flag = *flag, .value = value};
     if (keyword) return KeywordChange{.keyword = *keyword, .value = value};
+    if (modseq) return ModseqMark{.modseq = *modseq};
     return Removal{.present = *present};
   }
+
+  /// Whether the cache lacks the line: over a file of numbered lines, only a later line counts.
+  [[nodiscard]] bool follows(const FolderCache& cache) const {
+    return cache.uid_validity == uid_validity && (!cache.last_line || line.value_or(0) > *cache.last_line);
+  }
+};
+
+// Counted wider than a UID, since the highest that there can be has none above it.
+std::uint64_t uid_above(const FolderCache& cache) {
+  return cache.uid_next.value_or(cache.messages.empty() ? 0 : std::uint64_t{cache.messages.rbegin()->first} + 1);
+}
+std::uint64_t uid_above(const FlagSync& snapshot) {
+  return snapshot.uids.empty() ? 0 : std::uint64_t{snapshot.uids.back()} + 1;
+}
+
+bool contains(UidSpan sorted, Uid uid) { return std::ranges::binary_search(sorted, uid); }
+
+/// What the snapshot tells of a row's marks, where it tells nothing keeping the cache's.
+MessageFlags flags_on_server(Uid uid, const MessageFlags& cached, const FlagSync& snapshot) {
+  if (const auto found = snapshot.flags.find(uid); found != snapshot.flags.end()) return found->second;
+  MessageFlags flags = cached;
+  if (snapshot.unseen) flags.seen = !contains(*snapshot.unseen, uid);
+  if (snapshot.flagged) flags.flagged = contains(*snapshot.flagged, uid);
+  if (snapshot.important) flags.important = contains(*snapshot.important, uid);
+  for (const auto& [keyword, marked] : snapshot.keywords) {
+    const bool has = std::ranges::find(flags.keywords, keyword) != flags.keywords.end();
+    if (has != contains(marked, uid)) flags.apply(KeywordChange{.keyword = keyword, .value = !has});
+  }
+  return flags;
+}
+
+/// The lines that take a row's marks to the server's, gathered by change so that a change of many rows costs one.
+class MarkLines {
+ public:
+  void add(Uid uid, const MessageFlags& cached, const MessageFlags& server) {
+    constexpr std::array kFlags{std::pair(MailFlag::Seen, &MessageFlags::seen),
+                                std::pair(MailFlag::Flagged, &MessageFlags::flagged),
+                                std::pair(MailFlag::Important, &MessageFlags::important)};
+    for (const auto& [flag, member] : kFlags) {
+      if (cached.*member != server.*member) flags_[{flag, server.*member}].push_back(uid);
+    }
+    // The order of keywords is the server's whim: only their set counts.
+    for (const std::string& keyword : cached.keywords) {
+      if (std::ranges::find(server.keywords, keyword) == server.keywords.end())
+        keywords_[{keyword, false}].push_back(uid);
+    }
+    for (const std::string& keyword : server.keywords) {
+      if (std::ranges::find(cached.keywords, keyword) == cached.keywords.end())
+        keywords_[{keyword, true}].push_back(uid);
+    }
+  }
+
+  void write_to(std::vector<JournalEntry>& entries) && {
+    for (auto& [change, uids] : flags_) {
+      entries.push_back({std::move(uids), FlagChange{.flag = change.first, .value = change.second}});
+    }
+    for (auto& [change, uids] : keywords_) {
+      entries.push_back({std::move(uids), KeywordChange{.keyword = change.first, .value = change.second}});
+    }
+  }
+
+ private:
+  std::map<std::pair<MailFlag, bool>, UidList> flags_;
+  std::map<std::pair<std::string, bool>, UidList> keywords_;
 };
 
 /// A row behind its sort key, which spares the sort a visit to the row.
@@ -89,34 +169,48 @@ std::vector<DatedRow> rows_by_date(const FolderCache& cache) {
 
 }  // namespace
 
-bool FolderCache::reconcile(const FlagSync& snapshot) {
+FlagSyncChanges flag_sync_changes(const FolderCache& cache, const FlagSync& snapshot) {
+  FlagSyncChanges changes;
   const auto present_now = static_cast<std::uint32_t>(snapshot.uids.size());
-  if (uid_validity != snapshot.uid_validity) {
+  // A message above all that the cache has seen came since, whether or not the cache has rows that far.
+  changes.arrived = uid_above(snapshot) > uid_above(cache) ||
+                    (cache.uid_next && snapshot.uid_next && *cache.uid_next != *snapshot.uid_next);
+
+  UidList removed;
+  MarkLines marks;
+  for (const auto& [uid, row] : cache.messages) {
+    if (!contains(snapshot.uids, uid)) {
+      removed.push_back(uid);
+      continue;
+    }
+    const MessageFlags& cached = row;
+    marks.add(uid, cached, flags_on_server(uid, cached, snapshot));
+  }
+  if (!removed.empty() || cache.present != present_now) {
+    changes.entries.push_back({std::move(removed), Removal{.present = present_now}});
+  }
+  std::move(marks).write_to(changes.entries);
+  // Last, so that a journal cut short never holds the MODSEQ without the marks that it stands for.
+  if (snapshot.highest_modseq && snapshot.highest_modseq != cache.highest_modseq) {
+    changes.entries.push_back({{}, ModseqMark{.modseq = *snapshot.highest_modseq}});
+  }
+  return changes;
+}
+
+FlagSyncChanges FolderCache::reconcile(const FlagSync& snapshot) {
+  const bool reset = uid_validity != snapshot.uid_validity;
+  if (reset) {
     messages.clear();
     uid_next.reset();
+    highest_modseq.reset();
+    uid_validity = snapshot.uid_validity;
   }
-  // A message above all that the cache has seen came since, whether or not the cache has rows that far.
-  const Uid seen_below = uid_next.value_or(messages.empty() ? Uid{0} : messages.rbegin()->first + 1);
-  const Uid server_below = snapshot.uids.empty() ? Uid{0} : snapshot.uids.back() + 1;
-  bool changed = uid_validity != snapshot.uid_validity || present != present_now || server_below > seen_below ||
-                 (uid_next && snapshot.uid_next && *uid_next != *snapshot.uid_next);
-  uid_validity = snapshot.uid_validity;
-  present = present_now;
-  uid_next = snapshot.uid_next.value_or(std::max(seen_below, server_below));
-  changed |= std::erase_if(messages,
-                           [&](const auto& row) { return !std::ranges::binary_search(snapshot.uids, row.first); }) != 0;
-  for (auto& [uid, row] : messages) {
-    MessageFlags& flags = row;
-    if (const auto found = snapshot.flags.find(uid); found != snapshot.flags.end()) {
-      changed |= flags != found->second;
-      flags = found->second;
-    } else if (snapshot.unseen) {
-      const bool seen = !std::ranges::binary_search(*snapshot.unseen, uid);
-      changed |= flags.seen != seen;
-      flags.seen = seen;
-    }
-  }
-  return changed;
+  const std::uint64_t above = std::max(uid_above(*this), uid_above(snapshot));
+  FlagSyncChanges changes = flag_sync_changes(*this, snapshot);
+  changes.reset = reset;
+  for (const JournalEntry& entry : changes.entries) apply(entry.uids, entry.change);
+  uid_next = snapshot.uid_next ? std::uint64_t{*snapshot.uid_next} : above;
+  return changes;
 }
 
 void FolderCache::file(SummaryList summaries) {
@@ -125,8 +219,8 @@ void FolderCache::file(SummaryList summaries) {
   }
 }
 
-std::string journal_line(std::uint32_t uid_validity, UidSpan uids, const JournalChange& change) {
-  JournalLine line{.uid_validity = uid_validity, .uids = UidList(uids.begin(), uids.end())};
+std::string journal_line(std::uint32_t uid_validity, std::uint64_t number, UidSpan uids, const JournalChange& change) {
+  JournalLine line{.uid_validity = uid_validity, .line = number, .uids = UidList(uids.begin(), uids.end())};
   std::visit(
       [&]<typename Change>(const Change& each) {
         if constexpr (std::is_same_v<Change, FlagChange>) {
@@ -135,9 +229,11 @@ std::string journal_line(std::uint32_t uid_validity, UidSpan uids, const Journal
         } else if constexpr (std::is_same_v<Change, KeywordChange>) {
           line.keyword = each.keyword;
           line.value = each.value;
-        } else {
+        } else if constexpr (std::is_same_v<Change, Removal>) {
           line.removed = true;
           line.present = each.present;
+        } else {
+          line.modseq = each.modseq;
         }
       },
       change);
@@ -154,7 +250,10 @@ std::size_t replay_journal(FolderCache& cache, std::string_view journal) {
     const auto line = json::parse<JournalLine>(journal.substr(read, end - read));
     const auto change = line ? line->change() : std::nullopt;
     if (!change) break;
-    if (cache.uid_validity == line->uid_validity) cache.apply(line->uids, *change);
+    if (line->follows(cache)) {
+      cache.apply(line->uids, *change);
+      if (line->line) cache.last_line = line->line;
+    }
     read = end + 1;
   }
   return read;
@@ -168,6 +267,8 @@ std::string serialize_folder_cache(const FolderCache& cache) {
   out.begin_object();
   out.member("uidValidity", cache.uid_validity);
   out.member("present", cache.present);
+  out.member("journalled", cache.last_line.value_or(0));
+  if (cache.highest_modseq) out.member("highestModseq", *cache.highest_modseq);
   out.key("messages");
   out.begin_array();
   for (const auto& [uid, row] : cache.messages) write_json(out, row);

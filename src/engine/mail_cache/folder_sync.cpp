@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ranges>
+#include <set>
 #include <utility>
 
 #include "engine/imap/summary_sync.hpp"
@@ -37,20 +38,28 @@ Result<bool> FolderSync::refresh_changed(const FolderKey& key) {
 void FolderSync::cancel_history(const std::string& job) { history_cancel_flag(job).request_stop(); }
 
 Result<FolderSync::FolderRefresh> FolderSync::refresh_folder_index(const FolderKey& key, const SyncScope& scope) {
+  const auto basis = cache_.read(key, [](const FolderCache& folder) {
+    FlagSyncBasis known{.uid_validity = folder.uid_validity, .highest_modseq = folder.highest_modseq, .keywords = {}};
+    std::set<std::string_view> keywords;
+    for (const auto& [uid, row] : folder.messages) keywords.insert(row.keywords.begin(), row.keywords.end());
+    known.keywords.assign(keywords.begin(), keywords.end());
+    return known;
+  });
+  const std::uint64_t removals = cache_.removals(key);
   VELMOR_TRY(const auto snapshot, pool_.with_imap_session(key.account_id, [&](ImapSession& session) {
-    return imap_sync_flags(session, key.folder, scope.since);
+    return imap_sync_flags(session, key.folder, scope.since, basis);
   }));
   const auto in_scope = [&](Uid uid) { return !scope.since || std::ranges::binary_search(snapshot.since, uid); };
   const auto newest =
       UidSpan(snapshot.uids).last(std::min(scope.latest.value_or(snapshot.uids.size()), snapshot.uids.size()));
 
-  FolderRefresh refresh{.uid_validity = snapshot.uid_validity, .uids = {}, .changed = false};
-  cache_.edit(key, [&](FolderCache& folder) {
-    refresh.changed = folder.reconcile(snapshot);
+  FolderRefresh refresh{
+      .uid_validity = snapshot.uid_validity, .uids = {}, .changed = cache_.reconcile(key, snapshot, removals)};
+  cache_.read(key, [&](const FolderCache& folder) {
     for (const Uid uid : std::views::reverse(newest)) {
       if (in_scope(uid) && !folder.messages.contains(uid)) refresh.uids.push_back(uid);
     }
-    return refresh.changed;
+    return 0;
   });
   cache_.save_folder_cache(key, Save::Throttled);
   return refresh;

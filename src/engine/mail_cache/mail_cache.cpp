@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <set>
 #include <system_error>
 #include <utility>
 
@@ -14,6 +15,8 @@ namespace {
 constexpr auto kSaveInterval = std::chrono::seconds(4);
 /// Past this, a mark writes the whole file again, and the journal starts afresh.
 constexpr std::size_t kJournalLimit = 1 << 20;
+/// Far more than can happen during one refresh's look at the server.
+constexpr std::size_t kRecentRemovals = 64;
 
 }  // namespace
 
@@ -38,38 +41,88 @@ void MailCache::edit(const FolderKey& key, const std::function<bool(FolderCache&
 }
 
 void MailCache::mark(const FolderKey& key, UidSpan uids, const MarkChange& change) {
-  journal(key, uids, [&](const FolderCache&) {
-    return std::visit([](const auto& each) -> JournalChange { return each; }, change);
+  const bool journalled = journal(key, [&](FolderCache& folder) -> std::optional<std::vector<JournalEntry>> {
+    JournalEntry entry{.uids = UidList(uids.begin(), uids.end()),
+                       .change = std::visit([](const auto& each) -> JournalChange { return each; }, change)};
+    folder.apply(entry.uids, entry.change);
+    return std::vector{std::move(entry)};
   });
-}
-
-void MailCache::remove(const FolderKey& key, UidSpan uids) {
-  journal(key, uids, [&](const FolderCache& folder) {
-    return Removal{.present =
-                       folder.present - static_cast<std::uint32_t>(std::min<std::size_t>(folder.present, uids.size()))};
-  });
-}
-
-void MailCache::journal(const FolderKey& key, UidSpan uids,
-                        const std::function<JournalChange(const FolderCache&)>& change_of) {
-  bool journalled = false;
-  {
-    const std::scoped_lock files(file_lock_);
-    const std::scoped_lock lock(cache_lock_);
-    if (forgotten_accounts_.contains(key.account_id)) return;
-    FolderCacheEntry& entry = load_folder_cache(key);
-    const JournalChange change = change_of(entry.cache);
-    entry.cache.apply(uids, change);
-    // The file and its journal are the whole cache only while the file lacks nothing else.
-    if (!entry.dirty && entry.cache.uid_validity && entry.journal_bytes < kJournalLimit &&
-        journal_is_whole(key, entry)) {
-      const std::string line = journal_line(*entry.cache.uid_validity, uids, change);
-      journalled = append_whole(journal_path(key), line).has_value();
-      if (journalled) entry.journal_bytes += line.size();
-    }
-    entry.dirty = entry.dirty || !journalled;
-  }
   if (!journalled) save_folder_cache(key, Save::Deferrable);
+}
+
+void MailCache::remove(const FolderKey& key, UidSpan moved, UidSpan missing) {
+  const bool journalled = journal(key, [&](FolderCache& folder) -> std::optional<std::vector<JournalEntry>> {
+    // A message that was gone already is off the count once the refresh that saw it go has taken its row.
+    const auto counted = static_cast<std::size_t>(
+        std::ranges::count_if(missing, [&](Uid uid) { return folder.messages.contains(uid); }));
+    JournalEntry entry{.uids = UidList(moved.begin(), moved.end()), .change = Removal{}};
+    entry.uids.insert(entry.uids.end(), missing.begin(), missing.end());
+    note_removal(key, entry.uids);
+    entry.change = Removal{.present = folder.present - static_cast<std::uint32_t>(std::min<std::size_t>(
+                                                           folder.present, moved.size() + counted))};
+    folder.apply(entry.uids, entry.change);
+    return std::vector{std::move(entry)};
+  });
+  if (!journalled) save_folder_cache(key, Save::Deferrable);
+}
+
+void MailCache::note_removal(const FolderKey& key, const UidList& uids) {
+  FolderCacheEntry& entry = folder_entries_.at(key);
+  entry.recent_removals.emplace_back(++entry.removals, uids);
+  if (entry.recent_removals.size() > kRecentRemovals) entry.recent_removals.pop_front();
+}
+
+std::uint64_t MailCache::removals(const FolderKey& key) {
+  const std::scoped_lock lock(cache_lock_);
+  return load_folder_cache(key).removals;
+}
+
+bool MailCache::reconcile(const FolderKey& key, const FlagSync& snapshot, std::uint64_t taken) {
+  bool changed = false;
+  journal(key, [&](FolderCache& folder) -> std::optional<std::vector<JournalEntry>> {
+    const FolderCacheEntry& entry = folder_entries_.at(key);
+    FlagSync current;
+    if (entry.removals != taken) {
+      // The snapshot may predate a move that went while it was on its way: those messages are gone all the same.
+      current = snapshot;
+      std::set<Uid> gone;
+      for (const auto& [number, uids] : entry.recent_removals) {
+        if (number > taken) gone.insert(uids.begin(), uids.end());
+      }
+      std::erase_if(current.uids, [&](Uid uid) { return gone.contains(uid); });
+    }
+    auto changes = folder.reconcile(entry.removals != taken ? current : snapshot);
+    changed = changes.any();
+    // A folder made anew holds other messages under the same UIDs, which no line can tell.
+    if (changes.reset) return std::nullopt;
+    return std::move(changes.entries);
+  });
+  return changed;
+}
+
+bool MailCache::journal(const FolderKey& key, const JournalledEdit& edit) {
+  const std::scoped_lock files(file_lock_);
+  const std::scoped_lock lock(cache_lock_);
+  if (forgotten_accounts_.contains(key.account_id)) return true;
+  FolderCacheEntry& entry = load_folder_cache(key);
+  const auto entries = edit(entry.cache);
+  if (entries && entries->empty()) return true;
+  bool journalled = false;
+  // The file and its journal are the whole cache only while the file lacks nothing else.
+  if (entries && !entry.dirty && entry.cache.uid_validity && entry.journal_bytes < kJournalLimit &&
+      journal_is_whole(key, entry)) {
+    std::uint64_t number = entry.cache.last_line.value_or(0);
+    std::string lines;
+    for (const JournalEntry& each : *entries)
+      lines += journal_line(*entry.cache.uid_validity, ++number, each.uids, each.change);
+    journalled = append_whole(journal_path(key), lines).has_value();
+    if (journalled) {
+      entry.journal_bytes += lines.size();
+      entry.cache.last_line = number;
+    }
+  }
+  entry.dirty = entry.dirty || !journalled;
+  return journalled;
 }
 
 bool MailCache::journal_is_whole(const FolderKey& key, FolderCacheEntry& entry) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -10,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "base/time.hpp"
 #include "engine/mail_cache/folder_cache.hpp"
@@ -75,9 +78,17 @@ class MailCache {
   /// in, so that a mark costs a few bytes on disk in a folder of any size. Does nothing for an account that was
   /// forgotten.
   void mark(const FolderKey& key, UidSpan uids, const MarkChange& change);
-  /// Drops the rows of messages that have left the folder, and counts them out of those present, the same way: a
-  /// line of the journal.
-  void remove(const FolderKey& key, UidSpan uids);
+  /// Drops the rows of messages that have left the folder, the same way: a line of the journal. Those that the program
+  /// `moved` come off the count; those found `missing` only while the cache still has their rows, since the refresh
+  /// that saw them go took them off already.
+  void remove(const FolderKey& key, UidSpan moved, UidSpan missing = {});
+  /// Counts the removals of the folder's messages, for `reconcile`.
+  std::uint64_t removals(const FolderKey& key);
+  /// Brings the folder's cache to a snapshot of the server's, and tells whether the server's folder differed from it:
+  /// its count, its messages or their marks. What changed costs lines of the journal, as a mark does, unless the
+  /// folder was made anew. Messages removed since `removals` gave `taken` are gone, even when the snapshot, taken
+  /// before their move, still lists them.
+  bool reconcile(const FolderKey& key, const FlagSync& snapshot, std::uint64_t taken);
 
   /// False, and nothing is filed, when the folder was reset or forgotten while the summaries were on their way.
   bool file_summaries(const FolderKey& key, std::uint32_t uid_validity, SummaryList summaries);
@@ -102,6 +113,9 @@ class MailCache {
     std::size_t journal_bytes = 0;
     /// The journal ends with what a crash cut short, which the next line must not follow.
     bool journal_torn = false;
+    /// The number of removals so far, and the messages of the latest, by their number.
+    std::uint64_t removals = 0;
+    std::deque<std::pair<std::uint64_t, UidList>> recent_removals;
   };
 
   // These two need the cache lock.
@@ -118,10 +132,15 @@ class MailCache {
   std::optional<Snapshot> take_snapshot(const FolderKey& key, Save save);
   /// After a save that could not be written: the entry is to be saved again, and its journal is still there.
   void restore(const FolderKey& key, const Snapshot& unsaved);
-  /// Adds the change to the entry, and to its journal when the file and the journal hold all else.
-  void journal(const FolderKey& key, UidSpan uids, const std::function<JournalChange(const FolderCache&)>& change_of);
+  /// Changes the cache and gives the lines that say what it did, or none when only a whole file can.
+  using JournalledEdit = std::function<std::optional<std::vector<JournalEntry>>(FolderCache&)>;
+  /// Makes the change, and adds its lines to the journal when the file and the journal hold all else. False when the
+  /// file must be written again instead.
+  bool journal(const FolderKey& key, const JournalledEdit& edit);
   /// Whether a line can follow the journal: its torn end, if any, is cut away first. Needs both locks.
   bool journal_is_whole(const FolderKey& key, FolderCacheEntry& entry);
+  /// Needs the cache lock, and the entry.
+  void note_removal(const FolderKey& key, const UidList& uids);
   [[nodiscard]] std::filesystem::path journal_path(const FolderKey& key) const;
   [[nodiscard]] std::filesystem::path account_cache_path(std::string_view account_id) const;
 

@@ -18,6 +18,7 @@ struct Describe {
   std::string operator()(const OtherResponse&) const { return "other"; }
   std::string operator()(const ContinuationRequest&) const { return "continue"; }
   std::string operator()(const ExistsResponse& r) const { return fmt::format("exists {}", r.count); }
+  std::string operator()(const FlagsResponse& r) const { return fmt::format("flags {}", fmt::join(r.flags, "|")); }
   std::string operator()(const CapabilityResponse& r) const { return fmt::format("can {}", fmt::join(r.names, "|")); }
   std::string operator()(const SearchResponse& r) const { return fmt::format("found {}", fmt::join(r.numbers, "|")); }
   std::string operator()(const StatusResponse& r) const {
@@ -65,6 +66,7 @@ std::vector<std::string> parse(std::string_view input, std::size_t piece) {
 
 TEST(ResponseParser, ReadsResponsesHoweverTheyAreCut) {
   const std::vector<std::pair<std::string, std::string>> cases = {
+      {"* FLAGS (\\Seen $Important Rouge)", "flags \\Seen|$Important|Rouge"},
       {"* OK [PERMANENTFLAGS (\\Seen \\*)] Fine",
        "status ;PERMANENTFLAGS;\\Seen|\\*;[PERMANENTFLAGS (\\Seen \\*)] Fine"},
       {"A1 no", "status A1;;;"},

@@ -29,11 +29,25 @@ TEST_F(Move, SortsOutWhatMovedAndWhatWasMissing) {
   refresh();
   other.expunge("INBOX", 2);
   EXPECT_EQ(move({3, 2, 1, 3}).value(), Json::parse(R"({"moved":[1,3],"missing":[2],"failed":[],"error":null,
-      "pendingExpunge":false,"targetPath":"Trash","targetLabel":"Corbeille"})"));
+      "pendingExpunge":false,"targetPath":"Trash","targetLabel":"Corbeille",
+      "source":{"total":1,"known":1,"complete":true}})"));
   EXPECT_THAT(other.search("Trash"), SizeIs(2));
   program.restart();
   EXPECT_EQ(cached("uid"), Json{4});
   EXPECT_EQ(call("mail_cached").value()["total"], 1);
+}
+
+TEST_F(Move, CountsOutNoMessageThatARefreshSawGoAlready) {
+  other.append("INBOX", numbered_messages(4));
+  refresh();
+  other.expunge("INBOX", 2);
+  ASSERT_TRUE(program.engine().folder_sync.refresh_changed({account_id, "INBOX"}).value());
+  const Json outcome = move({2, 3}).value();
+  EXPECT_EQ(outcome["missing"], Json{2});
+  EXPECT_EQ(outcome["source"], Json::parse(R"({"total":2,"known":2,"complete":true})"));
+  program.restart();
+  EXPECT_EQ(cached("uid"), (Json{1, 4}));
+  EXPECT_EQ(call("mail_cached").value()["total"], 2);
 }
 
 TEST_F(Move, LeavesEverythingInPlaceWithoutAnotherFolderToGoTo) {

@@ -48,7 +48,7 @@ TEST_F(FolderSyncTest, ARefreshFollowsTheServer) {
   EXPECT_EQ(call("mail_cached").value()["complete"], true);
 }
 
-TEST_F(FolderSyncTest, ARefreshWritesTheCacheFileOnlyWhenTheFolderChanged) {
+TEST_F(FolderSyncTest, ARefreshWritesOnlyWhatChangedInTheFolder) {
   other.append("INBOX", numbered_messages(3));
   refresh();
   const auto files = std::filesystem::recursive_directory_iterator(program.data() / "mail-cache");
@@ -62,7 +62,8 @@ TEST_F(FolderSyncTest, ARefreshWritesTheCacheFileOnlyWhenTheFolderChanged) {
   other.search("INBOX");
   other.command("UID STORE 2 +FLAGS (\\Seen)");
   refresh();
-  EXPECT_TRUE(std::filesystem::exists(path));
+  EXPECT_FALSE(std::filesystem::exists(path)) << "a line of the journal tells the change";
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(path).replace_extension("marks")));
   EXPECT_EQ(cached("seen"), (Json{false, true, false}));
 }
 
@@ -152,17 +153,78 @@ TEST_F(FolderSyncTest, ALargeFolderIsSearchedRatherThanFetchedWhole) {
   other.command("UID STORE 2 +FLAGS (\\Deleted)");
   EXPECT_EQ(call("mail_messages", {{"limit", 50}}).value()["known"], 5000);
   EXPECT_THAT(relay.take_commands(),
-              ElementsAre("NOOP", R"(EXAMINE "INBOX")", "UID SEARCH UNDELETED", "FETCH 3002:* (UID FLAGS)",
-                          "UID SEARCH UNSEEN", "NOOP", R"(EXAMINE "INBOX")", testing::StartsWith("UID FETCH 5001 (")));
+              ElementsAre("NOOP", R"(EXAMINE "INBOX" (CONDSTORE))", "UID SEARCH UNDELETED", "FETCH 3002:* (UID FLAGS)",
+                          "UID SEARCH UNSEEN", testing::StartsWith("UID FETCH 1:* (UID FLAGS) (CHANGEDSINCE "), "NOOP",
+                          R"(EXAMINE "INBOX")", testing::StartsWith("UID FETCH 5001 (")));
   const auto marks_of = [&](Uid uid) {
     return program.engine().mail_cache.read({account_id, "INBOX"}, [&](const FolderCache& folder) {
       return std::pair(folder.messages.at(uid).seen, folder.messages.at(uid).flagged);
     });
   };
-  EXPECT_EQ(marks_of(1), std::pair(true, false));
+  EXPECT_EQ(marks_of(1), std::pair(true, true));
   EXPECT_EQ(marks_of(3), std::pair(false, false));
   EXPECT_EQ(marks_of(5000), std::pair(true, true));
   program.restart();  // The relay ends only once the program has let go of it.
+}
+
+/// Another client flags and labels old messages of a large folder, then takes a flag and a label off again: each
+/// refresh finds it, by the changes since the cache's MODSEQ where the server counts them, by searches otherwise.
+TEST_F(FolderSyncTest, ARefreshFindsTheMarksOfOldMessagesOfALargeFolder) {
+  struct Server {
+    const char* port;
+    const char* asked;
+    const char* folder;
+  };
+  for (const auto& [port, asked, folder] :
+       {Server{"IMAP_TLS_PORT", "CHANGEDSINCE", "Large"}, Server{"IMAP_BASIC_TLS_PORT", "KEYWORD", "Large-basic"}}) {
+    ImapClient client(servers, Servers::kUser, port);
+    client.command(fmt::format("CREATE {}", folder));
+    client.append(folder, numbered_messages(6000));
+    client.command(fmt::format("SELECT {}", folder));
+    ImapRelay relay(servers, port);
+    account_id = program.seed_account(relay.account());
+    EXPECT_EQ(history([] {}, folder).value()["known"], 6000) << port;
+    const FolderKey key{account_id, folder};
+    const auto marks = [&](Uid uid) {
+      return program.engine().mail_cache.read(key, [&](const FolderCache& cache) {
+        const MessageSummary& row = cache.messages.at(uid);
+        return std::tuple(row.flagged, row.important, row.keywords);
+      });
+    };
+    using Marks = std::tuple<bool, bool, std::vector<std::string>>;
+
+    client.command("UID STORE 10 +FLAGS (\\Flagged $Important)");
+    client.command("UID STORE 11,12 +FLAGS (Rouge)");
+    relay.take_commands();
+    EXPECT_TRUE(program.engine().folder_sync.refresh_changed(key).value()) << port;
+    EXPECT_THAT(relay.take_commands(asked), testing::Not(IsEmpty())) << port;
+    EXPECT_EQ(marks(10), Marks(true, true, {})) << port;
+    EXPECT_EQ(marks(11), Marks(false, false, {"Rouge"})) << port;
+
+    client.command("UID STORE 10 -FLAGS (\\Flagged)");
+    client.command("UID STORE 11 -FLAGS (Rouge)");
+    ASSERT_TRUE(program.engine().folder_sync.refresh_changed(key).value()) << port;
+    EXPECT_FALSE(program.engine().folder_sync.refresh_changed(key).value()) << port;
+    program.restart();
+    EXPECT_EQ(marks(10), Marks(false, true, {})) << port;
+    program.restart();  // The relay ends only once the program has let go of it.
+    EXPECT_EQ(marks(11), Marks(false, false, {})) << port;
+    EXPECT_EQ(marks(12), Marks(false, false, {"Rouge"})) << port;
+
+    // A kill after the server took the program's own marks, before the journal did: one refresh finds them too.
+    call("mail_set_flags", {{"folder", folder}, {"uids", {20}}, {"flag", "flagged"}, {"value", true}}).value();
+    call("mail_set_keyword", {{"folder", folder}, {"uids", {21}}, {"keyword", "Vert"}, {"value", true}}).value();
+    const auto journal =
+        std::filesystem::path(program.engine().mail_cache.folder_cache_path(key)).replace_extension("marks");
+    program.restart();
+    std::filesystem::remove(journal);
+    EXPECT_EQ(marks(20), Marks(false, false, {})) << port;
+    program.engine().folder_sync.refresh_changed(key).value();
+    EXPECT_EQ(marks(20), Marks(true, false, {})) << port;
+    EXPECT_EQ(marks(21), Marks(false, false, {"Vert"})) << port;
+    EXPECT_EQ(marks(10), Marks(false, true, {})) << port;
+    program.restart();  // The relay ends only once the program has let go of it.
+  }
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ TEST_F(MailCacheTest, ThrottlesSavesUnlessForced) {
   EXPECT_EQ(present_on_disk(), std::nullopt);
   now += 1ms;
   cache.save_folder_cache(key, Save::Throttled);
-  EXPECT_EQ(read_file(cache.folder_cache_path(key)), R"({"uidValidity":7,"present":1,"messages":[]})");
+  EXPECT_EQ(read_file(cache.folder_cache_path(key)), R"({"uidValidity":7,"present":1,"journalled":0,"messages":[]})");
 
   set_present(2);
   cache.save_folder_cache(key, Save::Throttled);
@@ -174,14 +174,86 @@ TEST_F(MailCacheTest, KeepsRemovalsBesideTheFileAndReadsThemTheSameOverANewerFil
   const auto expected = std::pair(Rows{{1, false}, {3, true}}, 1U);
   EXPECT_EQ(after_a_restart(), expected);
 
-  // A crash after the new file took its place, before the journal went: its lines are read again over that file.
+  // A crash after the new file took its place, before the journal went: its lines are read again over that file,
+  // which holds later changes too.
   const std::string lines = read_file(journal());
-  set_present(1);
+  cache.edit(key, [](FolderCache& folder) {
+    folder.present = 4;
+    folder.messages.at(3).seen = false;
+    return true;
+  });
   cache.save_folder_cache(key, Save::Forced);
   EXPECT_FALSE(std::filesystem::exists(journal()));
-  EXPECT_EQ(after_a_restart(), expected);
+  const auto newer = std::pair(Rows{{1, false}, {3, false}}, 4U);
+  EXPECT_EQ(after_a_restart(), newer);
   write_file(journal(), lines);
-  EXPECT_EQ(after_a_restart(), expected);
+  EXPECT_EQ(after_a_restart(), newer);
+
+  // The next lines follow the file's, and count over it.
+  cache.mark(key, std::vector<Uid>{1}, kSeen);
+  EXPECT_EQ(after_a_restart(), std::pair(Rows{{1, true}, {3, false}}, 4U));
+}
+
+TEST_F(MailCacheTest, ReadsTheLinesOfAnOlderJournalOverAnOlderFile) {
+  write_file(cache.folder_cache_path(key),
+             Json{{"uidValidity", 7}, {"present", 3}, {"messages", {as_json(row(1)), as_json(row(2))}}}.dump());
+  write_file(journal(), R"({"uidValidity":7,"uids":[2],"flag":"seen","value":true})"
+                        "\n"
+                        R"({"uidValidity":7,"uids":[1],"value":true,"removed":true,"present":2})"
+                        "\n");
+  EXPECT_EQ(after_a_restart(), std::pair(Rows{{2, true}}, 2U));
+  // Once a file of this program holds them, they no longer count over it.
+  cache.edit(key, [](FolderCache& folder) {
+    folder.messages.at(2).seen = false;
+    return true;
+  });
+  const std::string lines = read_file(journal());
+  cache.save_folder_cache(key, Save::Forced);
+  write_file(journal(), lines);
+  EXPECT_EQ(after_a_restart(), std::pair(Rows{{2, false}}, 2U));
+}
+
+TEST_F(MailCacheTest, CountsOutOnlyWhatTheCountStillHolds) {
+  save_three_rows();
+  // 2 was moved by the program; 3 and 9 were gone already, and a refresh had taken 9 off the count with its row.
+  cache.remove(key, std::vector<Uid>{2}, std::vector<Uid>{3, 9});
+  EXPECT_EQ(after_a_restart(), std::pair(Rows{{1, false}}, 1U));
+  cache.remove(key, {}, std::vector<Uid>{1});
+  cache.remove(key, {}, std::vector<Uid>{1});
+  EXPECT_EQ(after_a_restart(), std::pair(Rows{}, 0U));
+}
+
+TEST_F(MailCacheTest, TakesNoMovedMessageBackIntoTheCountFromALookThatPredatesTheMove) {
+  save_three_rows();
+  const FlagSync before_the_move{.uid_validity = 7, .uid_next = 4, .uids = {1, 2, 3}, .flags = {}};
+  const std::uint64_t taken = cache.removals(key);
+  cache.remove(key, std::vector<Uid>{2});
+  EXPECT_FALSE(cache.reconcile(key, before_the_move, taken));
+  EXPECT_EQ(after_a_restart(), std::pair(Rows{{1, false}, {3, false}}, 2U));
+  // A look taken after the move finds what changed on the server.
+  const FlagSync after_the_move{.uid_validity = 7, .uid_next = 4, .uids = {1}, .flags = {}};
+  EXPECT_TRUE(cache.reconcile(key, after_the_move, cache.removals(key)));
+  EXPECT_EQ(after_a_restart(), std::pair(Rows{{1, false}}, 1U));
+}
+
+TEST_F(MailCacheTest, WritesWhatARefreshFindsAsLinesUnlessTheFolderWasMadeAnew) {
+  save_three_rows();
+  const std::string file = read_file(cache.folder_cache_path(key));
+  MessageFlags read;
+  read.seen = true;
+  FlagSync snapshot{.uid_validity = 7, .uid_next = 4, .uids = {1, 3}, .flags = {{1, read}, {3, {}}}};
+  EXPECT_TRUE(cache.reconcile(key, snapshot, cache.removals(key)));
+  EXPECT_FALSE(cache.reconcile(key, snapshot, cache.removals(key)));
+  cache.save_folder_cache(key, Save::Forced);
+  EXPECT_EQ(read_file(cache.folder_cache_path(key)), file) << "lines hold it all";
+  EXPECT_LT(std::filesystem::file_size(journal()), 200);
+  EXPECT_EQ(after_a_restart(), std::pair(Rows{{1, true}, {3, false}}, 2U));
+
+  snapshot.uid_validity = 8;
+  EXPECT_TRUE(cache.reconcile(key, snapshot, cache.removals(key)));
+  cache.save_folder_cache(key, Save::Forced);
+  EXPECT_FALSE(std::filesystem::exists(journal()));
+  EXPECT_EQ(Json::parse(read_file(cache.folder_cache_path(key)))["uidValidity"], 8);
 }
 
 TEST_F(MailCacheTest, AddsNoLineAfterATornOne) {
@@ -286,19 +358,71 @@ TEST(FolderCacheRefresh, TellsWhetherTheServerChangedAnything) {
   };
   FolderCache cache{.uid_validity = 7, .present = 3, .messages = {}};
   cache.file({row(4), row(5)});
-  EXPECT_TRUE(cache.reconcile(still));
-  EXPECT_FALSE(cache.reconcile(still));
-  EXPECT_FALSE(cache.reconcile(with([](FlagSync& sync) { sync.flags = {}, sync.unseen = UidList{4}; })));
+  EXPECT_TRUE(cache.reconcile(still).any());
+  EXPECT_FALSE(cache.reconcile(still).any());
+  EXPECT_FALSE(cache.reconcile(with([](FlagSync& sync) { sync.flags = {}, sync.unseen = UidList{4}; })).any());
   for (const auto& [change, sync] : changes) {
     FolderCache changed = cache;
-    EXPECT_TRUE(changed.reconcile(sync)) << change;
+    EXPECT_TRUE(changed.reconcile(sync).any()) << change;
   }
 
   // The file keeps no UIDNEXT: after a start, the highest row stands for it.
   FolderCache loaded = cache;
   loaded.uid_next.reset();
-  EXPECT_FALSE(FolderCache(loaded).reconcile(still));
-  EXPECT_TRUE(loaded.reconcile(changes[4].second));
+  EXPECT_FALSE(FolderCache(loaded).reconcile(still).any());
+  EXPECT_TRUE(loaded.reconcile(changes[4].second).any());
+
+  // Even below the highest UID that there can be, above which none is counted.
+  constexpr Uid kHighest = 4294967295;
+  FolderCache at_the_top{.uid_validity = 7, .present = 2, .messages = {}};
+  at_the_top.file({row(kHighest - 1)});
+  const FlagSync still_at_the_top{.uid_validity = 7, .uid_next = std::nullopt, .uids = {3, kHighest - 1}, .flags = {}};
+  EXPECT_FALSE(FolderCache(at_the_top).reconcile(still_at_the_top).any());
+  FlagSync came_as_one_went = still_at_the_top;
+  came_as_one_went.uids = {kHighest - 1, kHighest};
+  EXPECT_TRUE(at_the_top.reconcile(came_as_one_went).arrived);
+  EXPECT_FALSE(at_the_top.reconcile(came_as_one_went).any());
+}
+
+TEST(FolderCacheRefresh, WritesWhatChangedAsLinesOfChangeEachGatheringItsMessages) {
+  const auto marks = [](bool seen, bool flagged, std::vector<std::string> keywords) {
+    MessageFlags flags;
+    flags.seen = seen;
+    flags.flagged = flagged;
+    flags.keywords = std::move(keywords);
+    return flags;
+  };
+  FolderCache cache{.uid_validity = 7, .present = 4, .messages = {}};
+  cache.file({row(1), row(2), row(3), row(4)});
+  cache.apply(std::vector<Uid>{1, 2}, KeywordChange{.keyword = "Bleu", .value = true});
+  cache.apply(std::vector<Uid>{1}, KeywordChange{.keyword = "Rouge", .value = true});
+  // The order of keywords changes nothing; 4 went; 1 and 3 were read, 2 lost a label and 3 gained one.
+  const FlagSync snapshot{
+      .uid_validity = 7,
+      .uid_next = 9,
+      .uids = {1, 2, 3, 8},
+      .flags = {
+          {1, marks(true, false, {"Rouge", "Bleu"})}, {2, marks(false, false, {})}, {3, marks(true, false, {"Bleu"})}}};
+  const auto changes = flag_sync_changes(cache, snapshot);
+  std::vector<std::string> lines;
+  for (const JournalEntry& entry : changes.entries) {
+    lines.push_back(journal_line(7, 1, entry.uids, entry.change));
+    lines.back().pop_back();
+  }
+  EXPECT_THAT(lines,
+              testing::ElementsAre(R"({"uidValidity":7,"line":1,"uids":[4],"value":true,"removed":true,"present":4})",
+                                   R"({"uidValidity":7,"line":1,"uids":[1,3],"flag":"seen","value":true})",
+                                   R"({"uidValidity":7,"line":1,"uids":[2],"keyword":"Bleu","value":false})",
+                                   R"({"uidValidity":7,"line":1,"uids":[3],"keyword":"Bleu","value":true})"));
+  EXPECT_TRUE(changes.arrived);
+  EXPECT_FALSE(changes.reset);
+
+  FolderCache replayed = cache;
+  FolderCache reconciled = cache;
+  reconciled.reconcile(snapshot);
+  for (const JournalEntry& entry : changes.entries) replayed.apply(entry.uids, entry.change);
+  EXPECT_TRUE(replayed.messages == reconciled.messages);
+  EXPECT_EQ(replayed.present, 4);
 }
 
 TEST(FolderView, ListsRowsByDateTextThenByUid) {

@@ -88,6 +88,13 @@ export type MailFlag = "seen" | "flagged" | "important";
 
 export type MoveTarget = { path: string } | { role: "archive" | "trash" | "junk" };
 
+/** What a folder holds once messages have left it, as its list counts. */
+export interface SourceCounts {
+  total: number;
+  known: number;
+  complete: boolean;
+}
+
 export interface MoveOutcome {
   moved: number[];
   missing: number[];
@@ -97,6 +104,8 @@ export interface MoveOutcome {
   pendingExpunge: boolean;
   targetPath: string;
   targetLabel: string;
+  /** Null when the core could not tell. */
+  source: SourceCounts | null;
 }
 
 export interface AttachmentInfo {

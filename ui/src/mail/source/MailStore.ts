@@ -1,4 +1,4 @@
-import type { CachedFolderView, FolderAccess } from "../../bridge";
+import type { CachedFolderView, FolderAccess, SourceCounts } from "../../bridge";
 import { createStore } from "../../kit";
 import {
   type FolderRow,
@@ -141,6 +141,12 @@ export class MailStore {
     const network = origin === "server" || (this.state.meta.get(folder.id)?.network ?? false);
     const rows = [...this.pending].reduce(changeRows, this.rowsOfView(folder, view));
     this.setList(folder.id, rows, { meta: withEntry(this.state.meta, folder.id, { total, known, complete, network }) });
+  }
+
+  /** Takes the counts of a folder that only lost rows, which its list has lost already. */
+  setCounts(folderId: string, counts: SourceCounts): void {
+    const meta = this.state.meta.get(folderId);
+    if (meta) this.set({ meta: withEntry(this.state.meta, folderId, { ...meta, ...counts }) });
   }
 
   /** Changes those rows alone, found where they stand: the others stay as they were, and nothing walks the list. */

@@ -19,7 +19,16 @@ export function viewOf(messages: MessageSummary[], changes: Partial<CachedFolder
 
 export function moveOutcome(changes: Partial<MoveOutcome>): MoveOutcome {
   const target = { targetPath: "Archive", targetLabel: "Archives" };
-  return { moved: [], missing: [], failed: [], error: null, pendingExpunge: false, ...target, ...changes };
+  return {
+    moved: [],
+    missing: [],
+    failed: [],
+    error: null,
+    pendingExpunge: false,
+    source: null,
+    ...target,
+    ...changes,
+  };
 }
 
 /** An answer that comes when the test gives it. */

@@ -10,7 +10,8 @@ export type MoveDestination = MoveRole | { folderId: string };
 type BatchOutcome = Omit<MoveOutcome, "missing">;
 
 function refused({ uids }: FolderBatch, error: unknown): BatchOutcome {
-  return { moved: [], failed: uids, error: errorText(error), pendingExpunge: false, targetPath: "", targetLabel: "" };
+  const outcome = { moved: [], failed: uids, error: errorText(error), pendingExpunge: false };
+  return { ...outcome, targetPath: "", targetLabel: "", source: null };
 }
 
 /** Lists an account's folders again, for one that the core has made to receive the messages. */
@@ -32,8 +33,11 @@ async function moveBatch(
   store.restore(batch.folderId, staying);
   stayed.push(...staying.map((row) => row.id));
 
+  // The rows are gone from the list already, and the core tells what the folder counts then: a new list of a large
+  // folder would cost far more than the move.
   const source = store.folder(batch.folderId);
-  if (source) void loader.refresh(source);
+  if (source && outcome.source && outcome.failed.length === 0) store.setCounts(source.id, outcome.source);
+  else if (source) void loader.refresh(source);
   const destination = store.folder(folderIdOf(batch.accountId, outcome.targetPath));
   if (destination && loader.isServerLoaded(destination.id)) void loader.refresh(destination);
   if (!destination && outcome.targetPath) void reloadFolders(batch.accountId);

@@ -28,3 +28,15 @@ it.each([
     expect(rows()[1]).toBe(oldest);
   },
 );
+
+it("takes the counts that the core answers a move with, and lists the folder no more", async () => {
+  const { api, source, state, ids, uids } = await startedCore();
+  api.messages.mockClear();
+  const counts = { total: 40_001, known: 2, complete: false };
+  api.moveMessages.mockResolvedValue(moveOutcome({ moved: [2], source: counts }));
+
+  await source.moveTo([ids()[1] ?? 0], "trash");
+  expect(uids()).toEqual([3, 1]);
+  expect(state().meta.get("a:INBOX")).toEqual({ ...counts, network: true });
+  expect(api.messages).not.toHaveBeenCalled();
+});
