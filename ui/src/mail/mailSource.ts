@@ -14,6 +14,7 @@ export function startMail(): void {
   accountState.subscribe(() => void mailSource.setAccounts(currentAccounts()));
   subscribe("mail-changed", (accountId) => void mailSource.reload(accountId));
   subscribe("rules-applied", (accountId) => void mailSource.refreshLoaded(accountId));
+  subscribe("message-sent", (accountId) => void mailSource.refreshRole(accountId, "sent"));
 }
 
 export function useUnreadInInboxes(): number {

@@ -112,3 +112,29 @@ it("starts a renamed folder empty under its new id", async () => {
   expect(await source.folderActions.rename(state().folders[2]!, "Plans")).toBe("a:Plans");
   expect([state().messages.size, state().meta.size, toasts]).toEqual([0, 0, ["!"]]);
 });
+
+describe("a message sent from a compose window", () => {
+  const withSent = () => [sampleFolder("INBOX", "inbox"), sampleFolder("Sent", "sent"), sampleFolder("Projets")];
+
+  it("shows at once in the Sent folder that is on show, from the cache or the server, and in no other", async () => {
+    const { api, source, uids } = fakeCore();
+    api.folders.mockResolvedValue(withSent());
+    api.messagesCached.mockImplementation((_, path) => Promise.resolve(path === "INBOX" ? null : viewOf([])));
+    await source.setAccounts([account("a")]);
+    api.messages.mockClear();
+    api.messages.mockImplementation((_, path) => Promise.resolve(viewOf(path === "Sent" ? [sampleSummary(8)] : [])));
+
+    await source.refreshRole("a", "sent");
+    expect(api.messages.mock.calls).toEqual([["a", "Sent", 150]]);
+    expect(uids("a:Sent")).toEqual([8]);
+  });
+
+  it("reads nothing when the account's Sent folder has never been shown, or it has none", async () => {
+    const { api, source } = fakeCore();
+    api.folders.mockResolvedValueOnce(withSent());
+    await source.setAccounts([account("a"), account("b")]);
+    api.messages.mockClear();
+    await Promise.all([source.refreshRole("a", "sent"), source.refreshRole("b", "sent")]);
+    expect(api.messages).not.toHaveBeenCalled();
+  });
+});
