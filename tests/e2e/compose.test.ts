@@ -110,7 +110,8 @@ test("a group's message skips the member who was unticked, and shows at once in 
 
 test("closing with unsaved changes asks, and does as the user answers", async () => {
   const question = { role: "dialog", name: "Enregistrer ce message comme brouillon ?" };
-  const placed = () => Promise.all([folder("Envoyés"), LIST].map(async (each) => (await app.main.find(each)).getRect()));
+  const placed = () =>
+    Promise.all([folder("Envoyés"), LIST].map(async (each) => (await app.main.find(each)).getRect()));
   const before = await placed();
   const first = await newMessage("Version 1");
   await app.display.requestClose("Version 1");
