@@ -46,7 +46,8 @@ test("a tooltip goes when its control is used, and comes back only over another 
   const [otherX, otherY] = await app.pointOnScreen(main, button(/^Contacts/, { role: "navigation" }));
   await display.xdotool("mousemove", otherX, otherY);
   await tooltip(true);
-  await main.click(button(/^Messages/, { role: "navigation" }));
+  await display.xdotool("mousemove", 0, 0);
+  await tooltip(false);
 });
 
 test("a second launch brings the minimised window forward, and ends", async () => {
