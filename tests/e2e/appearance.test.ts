@@ -51,6 +51,8 @@ test("the mail columns begin and end on whole pixels, at every display level and
   for (const displayLevel of [-3, 1, 3]) {
     await app.main.writeSetting("appearance", { displayLevel });
     await app.main.reload();
+    await app.main.click(button(/^Messages/, { role: "navigation" }));
+    await app.main.find({ role: "region", name: "Liste des messages" });
     for (const width of [980, 1237]) {
       await app.resize(app.main, width, 700);
       const found = await app.main.evaluate<number[]>(edges);
