@@ -1,7 +1,7 @@
 import { availableParallelism, cpus, loadavg } from "node:os";
 import { calendarSync, oldSeries } from "./rows/calendars";
 import { deleteKey, keyPresses } from "./rows/keys";
-import { archive, large, largeReading, launch, memory, reading } from "./rows/launch";
+import { archive, large, largeReading, launch, memory, reading, readingCpu } from "./rows/launch";
 import { besideAnotherClient, cachedFolder, history, marking, moving } from "./rows/mailCache";
 import { rules } from "./rows/rules";
 import { sanitizer } from "./rows/sanitizer";
@@ -20,6 +20,7 @@ const BENCHMARKS: Record<string, () => Promise<Figure[]>> = {
   launch,
   memory,
   reading,
+  "reading-cpu": readingCpu,
   "large-reading": largeReading,
   large,
   archive,

@@ -6,7 +6,7 @@ import { type Figure, median, medians } from "../support/figures";
 import { registerCachedAccount } from "../support/history";
 import { article, letter } from "../support/html";
 import { type Filling, fill } from "../support/messages";
-import { built, proportionalMemory, withWorld, writtenToDisk } from "../support/programs";
+import { built, cpuByProgram, proportionalMemory, withWorld, writtenToDisk } from "../support/programs";
 import { type Area, Screen, showsText } from "../support/screen";
 
 const BARE_WINDOW = built("bench/bare-window");
@@ -283,3 +283,38 @@ export const archive = () => {
     ];
   });
 };
+
+const CPU_READING = 300;
+/** The first messages read fill the caches of the engine and of the system. */
+const CPU_WARMING = 20;
+const WEB_PROCESS = "WebKitWebProcess";
+const PROGRAM_NAMES: Record<string, string> = {
+  velmor: "the program's own process",
+  [WEB_PROCESS]: "the web process",
+  WebKitNetworkProcess: "the network process",
+};
+
+/**
+ * The CPU time that each process spends on one message read, the sandbox's helpers aside. The display has no GPU, as
+ * a virtual machine or a remote desktop often has none: what the web view draws, the processor draws.
+ */
+export const readingCpu = () =>
+  withDesk({ inbox: CPU_WARMING + CPU_READING + 100, filling: newsletters }, async (desk) => {
+    const spent: Record<string, number> = {};
+    await desk.run(EXECUTABLE, async ({ pid }) => {
+      await pause(SETTLING_MS);
+      await desk.readMessages(CPU_WARMING);
+      const before = await cpuByProgram(pid);
+      await desk.readMessages(CPU_READING);
+      for (const [name, after] of Object.entries(await cpuByProgram(pid))) {
+        spent[name] = (after - (before[name] ?? 0)) / CPU_READING;
+      }
+      return 0;
+    });
+    return Object.entries(PROGRAM_NAMES).map(([name, described]): Figure => ({
+      work: `CPU of ${described} for each of ${CPU_READING} messages read, on software GL`,
+      unit: "ms",
+      measured: spent[name] ?? NaN,
+      limit: name === WEB_PROCESS ? 80 : undefined,
+    }));
+  });

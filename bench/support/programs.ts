@@ -24,3 +24,24 @@ export async function writtenToDisk(pid: number): Promise<number> {
   const sizes = await Promise.all((await processTree(pid)).map(written));
   return sizes.reduce((sum, size) => sum + size) / 1e6;
 }
+
+/** Linux gives the times of `/proc/PID/stat` in these, whatever the kernel's own clock. */
+const TICKS_PER_SECOND = 100;
+
+/** The CPU time, user and system, that the process and its descendants have spent so far, in ms, by program name. */
+export async function cpuByProgram(pid: number): Promise<Record<string, number>> {
+  const spent: Record<string, number> = {};
+  for (const each of await processTree(pid)) {
+    // A process may have ended since it was listed.
+    const [stat, command] = await Promise.all([
+      readFile(`/proc/${each}/stat`, "utf8").catch(() => ""),
+      readFile(`/proc/${each}/cmdline`, "utf8").catch(() => ""),
+    ]);
+    // The name between parentheses may hold spaces: the fields are counted from its end.
+    const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+    const ticks = Number(fields[11]) + Number(fields[12]);
+    const name = command.split("\0")[0]?.split("/").at(-1);
+    if (name && Number.isFinite(ticks)) spent[name] = (spent[name] ?? 0) + (ticks * 1000) / TICKS_PER_SECOND;
+  }
+  return spent;
+}

@@ -44,3 +44,20 @@ test("the window can decode the sounds that the program carries", async () => {
     return (await new OfflineAudioContext(1, 1, 44100).decodeAudioData(file)).duration;`);
   expect(seconds).toBeCloseTo(0.48);
 });
+
+test("the mail columns begin and end on whole pixels, at every display level and width", async () => {
+  const edges = `return [...document.querySelectorAll("[aria-label='Dossiers'], [aria-label='Liste des messages']")]
+    .flatMap((column) => [column.getBoundingClientRect().left, column.getBoundingClientRect().right]);`;
+  for (const displayLevel of [-3, 1, 3]) {
+    await app.main.writeSetting("appearance", { displayLevel });
+    await app.main.reload();
+    await app.main.click(button(/^Messages/, { role: "navigation" }));
+    await app.main.find({ role: "region", name: "Liste des messages" });
+    for (const width of [980, 1237]) {
+      await app.resize(app.main, width, 700);
+      const found = await app.main.evaluate<number[]>(edges);
+      expect(found).toHaveLength(4);
+      expect(found, `level ${displayLevel}, ${width} px`).toEqual(found.map(Math.round));
+    }
+  }
+});

@@ -3,6 +3,7 @@ import { readdir } from "node:fs/promises";
 import { join } from "node:path";
 import { expect, test } from "vitest";
 import { button, field, Key, type Page, text, type World } from "./support";
+import { folder } from "./support/mailView";
 import { appForSuite } from "./support/suite";
 
 const TEAM = ["Léa", "Marc", "Nina"];
@@ -58,6 +59,7 @@ async function sentWith(subject: string) {
   return (await app.world.servers.sent()).filter(({ data }) => data.includes(`Subject: ${subject}\r\n`));
 }
 
+const LIST = { role: "listbox", name: "Messages" };
 const storedDrafts = () => readdir(join(app.world.profile.dataFolder, "drafts"));
 
 test("a reply to all with a file is sent once", async () => {
@@ -86,7 +88,9 @@ test("a reply to all with a file is sent once", async () => {
   expect(await storedDrafts()).toEqual([]);
 });
 
-test("a group's message skips the member who was unticked", async () => {
+test("a group's message skips the member who was unticked, and shows at once in the open Sent folder", async () => {
+  await app.main.click(folder("Envoyés"));
+  await app.main.find({ role: "option", name: /Re : Sortie/ });
   const page = await newMessage("Planning");
   await page.fill(field("À"), "equ");
   await page.find({ role: "option", name: /Équipe \(3\)/ });
@@ -101,16 +105,23 @@ test("a group's message skips the member who was unticked", async () => {
 
   const sent = await sentWith("Planning");
   expect(sent.map(({ recipients }) => recipients.sort())).toEqual([["Léa", "Nina"].map(addressOf)]);
+  await app.main.find({ role: "option", name: /Planning/ });
 });
 
 test("closing with unsaved changes asks, and does as the user answers", async () => {
   const question = { role: "dialog", name: "Enregistrer ce message comme brouillon ?" };
+  const placed = () =>
+    Promise.all([folder("Envoyés"), LIST].map(async (each) => (await app.main.find(each)).getRect()));
+  const before = await placed();
   const first = await newMessage("Version 1");
   await app.display.requestClose("Version 1");
   await first.click(button("Annuler", question));
   await first.press(Key.CONTROL, "w");
   await first.click(button("Enregistrer le brouillon", question));
   await app.waitUntilClosed(first);
+  // What the pointer was on stays there when the notice comes.
+  await app.main.find(text("1 brouillon enregistré sur cet ordinateur."));
+  expect(await placed()).toEqual(before);
 
   const second = await resumeDraft();
   await second.fill(field("Objet"), "Version 2");

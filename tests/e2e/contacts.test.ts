@@ -35,13 +35,15 @@ async function save(): Promise<void> {
 
 beforeAll(() => app.main.click(button("Contacts")));
 
-it("creates a contact, named by its first and last names", async () => {
+it("creates a contact, named by its first and last names, and shows it in place of the one selected", async () => {
+  await app.main.click(row("ZOLA Carla"));
   await app.main.click(button("Nouveau contact"));
   await app.main.fill(field("Prénom"), "Anne");
   await app.main.fill(field("Nom"), "Roy");
   await app.main.fill(field("Adresses (une par ligne)"), "anne@test.invalid");
   await save();
-  await app.main.find(row("ROY Anne"));
+  await app.main.find({ ...row("ROY Anne"), css: "[aria-selected=true]" });
+  expect(await app.main.textOf(CARD)).toMatch(/Anne ROY[\s\S]*anne@test.invalid/);
   expect(await cardOnServer("Anne Roy")).toMatch(/EMAIL.*:anne@test.invalid/);
 });
 

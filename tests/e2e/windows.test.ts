@@ -1,6 +1,6 @@
 import { stat } from "node:fs/promises";
 import { expect, test } from "vitest";
-import type { Page } from "./support";
+import { button, type Page, waitFor } from "./support";
 import { run } from "./support/processes";
 import { IDENTIFIER } from "./support/profile";
 import { appForSuite } from "./support/suite";
@@ -25,6 +25,29 @@ test("the main window opens at its size, answers commands and journals its start
     /moteur prêt à \d+ ms\n.*fenêtre créée à \d+ ms\n.*page : début à \d+ ms\n[^]*page : fin à \d+ ms/,
   );
   expect((await stat(app.world.profile.dataFolder)).mode & 0o077).toBe(0);
+});
+
+test("a tooltip goes when its control is used, and comes back only over another control", async () => {
+  const { display, main, program } = app;
+  const shown = async () => (await display.windowsOf(program.pid ?? NaN)).length;
+  const windows = await shown();
+  const tooltip = (wanted: boolean) =>
+    waitFor(`the tooltip ${wanted ? "shown" : "gone"}`, async () => (await shown()) > windows === wanted);
+  const [x, y] = await app.pointOnScreen(main, button(/^Agenda/, { role: "navigation" }));
+  await display.xdotool("mousemove", x, y);
+  await tooltip(true);
+  await display.xdotool("click", 1);
+  await tooltip(false);
+  // GTK would show it again at the least move of the pointer, over what the click opened.
+  await display.xdotool("mousemove", x + 1, y + 1);
+  await new Promise((resolve) => setTimeout(resolve, 1500));
+  expect(await shown()).toBe(windows);
+
+  const [otherX, otherY] = await app.pointOnScreen(main, button(/^Contacts/, { role: "navigation" }));
+  await display.xdotool("mousemove", otherX, otherY);
+  await tooltip(true);
+  await display.xdotool("mousemove", 0, 0);
+  await tooltip(false);
 });
 
 test("a second launch brings the minimised window forward, and ends", async () => {

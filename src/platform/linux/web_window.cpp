@@ -64,10 +64,18 @@ void WebWindow::connect_signals() {
     self->on_page_crashed();
   };
   const auto on_title = [](WebKitWebView*, GParamSpec*, WebWindow* self) { self->on_title_changed(); };
+  // GTK hides a tooltip at a click or a key, but shows it again at the next move of the pointer, over what the control
+  // has just opened. The engine turns tooltips back on when the pointer reaches another text, or none.
+  const auto on_use = [](GtkWidget* view, GdkEvent*, void*) -> gboolean {
+    gtk_widget_set_has_tooltip(view, FALSE);
+    return GDK_EVENT_PROPAGATE;
+  };
   connect(frame_, "delete-event", on_delete, this);
   connect(view_, "load-changed", on_load, this);
   connect(view_, "notify::title", on_title, this);
   connect(view_, "web-process-terminated", on_crash, this);
+  connect(view_, "button-press-event", on_use);
+  connect(view_, "key-press-event", on_use);
 }
 
 void WebWindow::on_load_changed(WebKitLoadEvent event) {

@@ -1,6 +1,6 @@
 import { Builder, type WebDriver } from "selenium-webdriver";
 import { Display } from "./display";
-import { Page } from "./page";
+import { Page, type Query } from "./page";
 import { Background, type Environment, reservePort, waitForListener } from "./processes";
 import { waitFor } from "./waiting";
 import { EXECUTABLE, World, type WorldOptions } from "./world";
@@ -138,6 +138,22 @@ export class App {
 
   async waitUntilClosed(page: Page): Promise<void> {
     await waitFor("the window to close", async () => !(await this.isOpen(page)));
+  }
+
+  /**
+   * Where the middle of the element is on the screen, for the pointer that `display.xdotool` moves. The page fills
+   * the window under its title bar, inside a frame as wide on each side.
+   */
+  async pointOnScreen(page: Page, query: Query, title = "Velmor"): Promise<[number, number]> {
+    const frame = await this.display.geometry(await this.display.findWindow(title));
+    const [width, height] = await page.size();
+    const border = (frame.width - width) / 2;
+    const element = await page.find(query);
+    const { x, y } = await element.getRect().then((rect) => ({
+      x: rect.x + rect.width / 2,
+      y: rect.y + rect.height / 2,
+    }));
+    return [Math.round(frame.x + border + x), Math.round(frame.y + frame.height - border - height + y)];
   }
 
   /** Gives the window's page that size. */

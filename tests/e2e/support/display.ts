@@ -53,6 +53,19 @@ export class Display {
     await this.xdotool("key", "Return");
   }
 
+  /** The windows of that process on show, its tooltips included. */
+  async windowsOf(pid: number): Promise<string[]> {
+    const ids = await this.xdotool("search", "--onlyvisible", "--pid", pid).catch(() => "");
+    return ids.split("\n").filter(Boolean);
+  }
+
+  /** Where the window is on the screen, its frame included. */
+  async geometry(window: string): Promise<{ x: number; y: number; width: number; height: number }> {
+    const lines = (await this.xdotool("getwindowgeometry", "--shell", window)).split("\n");
+    const value = (name: string) => Number(lines.find((line) => line.startsWith(`${name}=`))?.split("=")[1]);
+    return { x: value("X"), y: value("Y"), width: value("WIDTH"), height: value("HEIGHT") };
+  }
+
   /** The whole screen, title bars and native dialogs included. */
   async screenshot(file: string): Promise<void> {
     await run(["import", "-window", "root", file], { env: this.env });

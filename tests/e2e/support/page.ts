@@ -9,6 +9,18 @@ const QUERY_SCRIPT = `${readFileSync(join(import.meta.dirname, "query.js"), "utf
 
 const MODIFIERS: string[] = [Key.CONTROL, Key.SHIFT, Key.ALT];
 
+/**
+ * The engine takes a screenshot at its next paint, which a view drawn without compositing makes only when something
+ * changes: a pixel that fades between invisible shades makes one every 50 ms, and draws nothing.
+ */
+const REPAINTING = `const pixel = document.createElement("div");
+  pixel.style.cssText = "position: fixed; left: 0; top: 0; width: 1px; height: 1px; background: black; " +
+    "pointer-events: none; z-index: -2147483647; opacity: 0";
+  document.body.append(pixel);
+  let step = 0;
+  const timer = setInterval(() => void (pixel.style.opacity = String((step++ % 2) * 0.001)), 50);
+  window.velmorRepainting = () => { clearInterval(timer); pixel.remove(); };`;
+
 /** Elements as a user would describe them. A text must match whole; a pattern matches anywhere. */
 export interface Query {
   role?: string;
@@ -196,7 +208,12 @@ export class Page {
       const ending = document.getAnimations().filter((each) => each.effect.getComputedTiming().endTime < 1000);
       await Promise.allSettled(ending.map((each) => each.finished));`);
     await mkdir(dirname(file), { recursive: true });
-    await writeFile(file, await this.webDriver.takeScreenshot(), "base64");
+    await this.evaluate(REPAINTING);
+    try {
+      await writeFile(file, await this.webDriver.takeScreenshot(), "base64");
+    } finally {
+      await this.evaluate("window.velmorRepainting();");
+    }
   }
 
   /** Tries again when the element is missing, or is replaced between being found and being used. */

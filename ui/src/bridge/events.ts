@@ -11,6 +11,8 @@ export interface EventPayloads {
   "rule-job-changed": RuleJob | null;
   "rules-run-finished": RuleManualReport;
   "drafts-changed": null;
+  /** The account's id, once a message that it sent has its copy in its Sent folder. */
+  "message-sent": string;
   "appearance-changed": { source: string; appearance: unknown };
 }
 

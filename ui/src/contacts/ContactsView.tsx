@@ -1,5 +1,5 @@
-import { useState } from "react";
-import { usePolling } from "../kit";
+import { useEffect, useState } from "react";
+import { usePolling, useStore } from "../kit";
 import { DAV_REFRESH_INTERVAL_MS, refreshContacts, useAccounts } from "../state";
 import { BookColumn } from "./BookColumn";
 import { CardColumn } from "./CardColumn";
@@ -17,6 +17,13 @@ export function ContactsView() {
   const listing = useListing();
   usePolling(() => void refreshContacts(), DAV_REFRESH_INTERVAL_MS, useAccounts());
   useContactKeys(visit, listing);
+  const created = useStore(visit.created);
+  const { show } = listing;
+  useEffect(() => {
+    if (created === null) return;
+    show(created);
+    visit.created.set(null);
+  }, [created, show, visit]);
 
   return (
     <div className={styles.view}>

@@ -1,7 +1,7 @@
 import { type DavAddressBook, errorText } from "../bridge";
 import { createStore, notify } from "../kit";
 import type { Contact } from "../records";
-import { deleteContacts, saveContact } from "../state";
+import { currentDavRecords, deleteContacts, saveContact } from "../state";
 import { type ContactForm, contactForm, contactWrite } from "./contactForm";
 import { deletionReport, isEditable } from "./deletion";
 import type { ContactScope } from "./scopes";
@@ -13,6 +13,11 @@ export interface ContactsMenu {
   scope?: ContactScope;
 }
 
+/** The book's contact that was not among those known, once the save has been read back. */
+function newContact(bookId: string, known: ReadonlySet<string>): Contact | undefined {
+  return currentDavRecords().contacts.find(({ addressBookId, id }) => addressBookId === bookId && !known.has(id));
+}
+
 /** One visit of the contacts view: what is open over it, and the changes that buttons, menus and keys share. */
 export class ContactsVisit {
   readonly menu = createStore<ContactsMenu | null>(null);
@@ -20,6 +25,8 @@ export class ContactsVisit {
   /** The contacts whose deletion awaits the user's word. */
   readonly doomed = createStore<readonly Contact[] | null>(null);
   readonly saving = createStore(false);
+  /** The contact that the last save made, for the view to show in place of what was selected before. */
+  readonly created = createStore<string | null>(null);
 
   create(book: DavAddressBook | undefined): void {
     if (book) this.form.set(contactForm(book.id));
@@ -33,9 +40,12 @@ export class ContactsVisit {
   async save(form: ContactForm, books: readonly DavAddressBook[]): Promise<void> {
     const book = books.find(({ id }) => id === form.addressBookId);
     if (!book) return notify("Le carnet d’adresses n’est plus disponible.");
+    const known = new Set(currentDavRecords().contacts.map(({ id }) => id));
     await this.change(async () => {
       await saveContact(book.accountId, contactWrite(form));
       this.form.set(null);
+      const made = form.contact ? undefined : newContact(book.id, known);
+      if (made) this.created.set(made.id);
       return "Contact enregistré sur le serveur.";
     });
   }

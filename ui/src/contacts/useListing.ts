@@ -39,6 +39,10 @@ function useSelection(listed: readonly Contact[]) {
     include: (id: string) => setSelection({ selected: ensureSelected(kept, id), anchor: id }),
     selectAll: () => setSelection({ selected: new Set(ids), anchor: ids[0] ?? null }),
     selectNone: () => setSelection(selectOnly<string>(null)),
+    show: (id: string) => {
+      setSelection(selectOnly(id));
+      setReveal({ id });
+    },
     step: (direction: 1 | -1) => {
       const id = ids[clamp(ids.indexOf(activeId ?? "") + direction, 0, ids.length - 1)];
       if (id === undefined) return;

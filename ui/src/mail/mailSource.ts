@@ -14,6 +14,10 @@ export function startMail(): void {
   accountState.subscribe(() => void mailSource.setAccounts(currentAccounts()));
   subscribe("mail-changed", (accountId) => void mailSource.reload(accountId));
   subscribe("rules-applied", (accountId) => void mailSource.refreshLoaded(accountId));
+  // A server that keeps every message in a folder of its own files the copy there too.
+  subscribe("message-sent", (accountId) => {
+    for (const role of ["sent", "all"] as const) void mailSource.refreshRole(accountId, role);
+  });
 }
 
 export function useUnreadInInboxes(): number {

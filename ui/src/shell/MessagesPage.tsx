@@ -53,13 +53,12 @@ function AccountNotice() {
   }
 }
 
-/** The messages view, under the notices that concern it. */
+/** The messages view, with the notices that concern it. */
 export function MessagesPage() {
   return (
     <>
       <AccountNotice />
-      <DraftsNotice />
-      <MailView />
+      <MailView folderFoot={<DraftsNotice />} />
     </>
   );
 }

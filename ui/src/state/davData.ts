@@ -1,7 +1,7 @@
 import type { DavAddressBook, DavCalendar, DavSnapshot } from "../bridge";
 import { useStore } from "../kit";
 import { type AgendaEvent, agendaEvent, type Contact, type ContactGroup, contactRecord, groupRecord } from "../records";
-import { useAccounts } from "./accounts";
+import { currentAccounts, useAccounts } from "./accounts";
 import { davErrors, davRefreshesRunning, davSnapshots } from "./davRefresh";
 
 /** The calendars and contacts of all loaded accounts. The lists keep their identity until a snapshot changes. */
@@ -47,4 +47,10 @@ export function useDavData(): DavRecords & { busy: boolean; errors: string[] } {
   const snapshots = useStore(davSnapshots);
   const records = sharedRecords(useAccounts().flatMap(({ id }) => snapshots.get(id) ?? []));
   return { ...records, busy: useStore(davRefreshesRunning, (count) => count > 0), errors: useStore(davErrors) };
+}
+
+/** The records as they stand, for work outside a component. */
+export function currentDavRecords(): DavRecords {
+  const snapshots = davSnapshots.get();
+  return sharedRecords(currentAccounts().flatMap(({ id }) => snapshots.get(id) ?? []));
 }

@@ -15,7 +15,7 @@ function StoredDrafts({ drafts }: { drafts: Drafts }) {
   );
   return (
     <>
-      <Notice variant="banner" icon={FilePen} actions={show}>
+      <Notice variant="box" icon={FilePen} actions={show}>
         {draftsSentence(drafts.list)}
       </Notice>
       {showsList && <DraftsDialog drafts={drafts} onClose={() => setShowsList(false)} />}
@@ -29,7 +29,7 @@ export function DraftsNotice() {
   if (drafts.list.length > 0) return <StoredDrafts drafts={drafts} />;
   if (!drafts.error) return null;
   return (
-    <Notice variant="banner" tone="danger">
+    <Notice variant="box" tone="danger">
       Brouillons locaux indisponibles : {drafts.error}
     </Notice>
   );

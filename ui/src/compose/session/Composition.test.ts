@@ -21,6 +21,7 @@ function account(id: string, text: string) {
 
 let answers: Record<string, () => unknown>;
 let calls: { command: string; args: Record<string, unknown> }[];
+let announced: { event: string; payload: unknown }[];
 
 const argsOf = (command: string) => calls.filter((call) => call.command === command).map((call) => call.args);
 const sent = () => argsOf("mail_send").map((args) => args.message as OutgoingMessage);
@@ -75,7 +76,12 @@ beforeEach(() => {
     calls.push({ command, args });
     return Promise.resolve(answers[command]?.());
   };
-  vi.stubGlobal("__VELMOR_HOST__", { invoke });
+  const emit = (event: string, payload: unknown) => {
+    announced.push({ event, payload });
+    return Promise.resolve();
+  };
+  announced = [];
+  vi.stubGlobal("__VELMOR_HOST__", { invoke, emit });
 });
 
 afterEach(() => {
@@ -238,14 +244,19 @@ describe("sending", () => {
   });
 
   it.each([
-    ["saved", 1],
-    ["failed", 0],
-  ])("closes by itself, or not, when the copy is %s", async (status, closings) => {
-    answers.mail_send = () => ({ copy: { status, detail: "" } });
-    await (await open()).send();
-    await vi.advanceTimersByTimeAsync(1800);
-    expect(argsOf(DESTROY)).toHaveLength(closings);
-  });
+    ["saved", 1, [{ event: "message-sent", payload: "a" }]],
+    ["failed", 0, []],
+    ["skipped", 1, []],
+  ])(
+    "closes by itself, or not, when the copy is %s, and tells the other windows of a stored one",
+    async (status, closings, events) => {
+      answers.mail_send = () => ({ copy: { status, detail: "" } });
+      await (await open()).send();
+      await vi.advanceTimersByTimeAsync(1800);
+      expect(argsOf(DESTROY)).toHaveLength(closings);
+      expect(announced).toEqual(events);
+    },
+  );
 });
 
 describe("closing", () => {

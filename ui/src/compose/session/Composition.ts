@@ -1,5 +1,6 @@
 import { playSound } from "../../appearance";
 import {
+  announce,
   api,
   attachmentPayload,
   errorCode,
@@ -125,6 +126,7 @@ export class Composition {
   async #finishSend({ copy }: SendOutcome): Promise<void> {
     const copyFailed = copy.status === "failed";
     playSound("02_send_success");
+    if (copy.status === "saved") announce("message-sent", this.store.get().message.accountId);
     this.store.patch({ send: { phase: "sent", detail: `Message envoyé. ${copy.detail}`, copyFailed } });
     await this.#draft.deleteAfterSend();
     if (!copyFailed) setTimeout(() => void this.closer.close(), CLOSE_AFTER_SEND_MS);

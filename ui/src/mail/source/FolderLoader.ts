@@ -1,4 +1,4 @@
-import { errorText, ignoreFailure } from "../../bridge";
+import { errorText, type FolderRole, ignoreFailure } from "../../bridge";
 import type { FolderRow } from "../../records";
 import type { MailContext } from "./mailContext";
 
@@ -62,6 +62,13 @@ export class FolderLoader {
     const { store } = this.context;
     const folders = accountId === undefined ? store.state.folders : (store.foldersOf(accountId) ?? []);
     await Promise.all(folders.filter(({ id }) => this.isServerLoaded(id)).map((folder) => this.refresh(folder)));
+  }
+
+  /** Reads again, silently, the account's folder of that role, which something outside the view has changed, if shown. */
+  async refreshRole(accountId: string, role: FolderRole): Promise<void> {
+    const { store } = this.context;
+    const folder = store.foldersOf(accountId)?.find((each) => each.role === role);
+    if (folder && store.state.meta.has(folder.id)) await this.refresh(folder);
   }
 
   async loadMore(folderId: string): Promise<void> {

@@ -1,3 +1,4 @@
+import type { FolderRole } from "../../bridge";
 import type { AttachmentRow, FolderRow, HistoryPeriod, MailScope, MessageRow } from "../../records";
 import { AccountLoader } from "./AccountLoader";
 import { actionState, isReadOnly, labelStorage, type Location } from "./actionState";
@@ -35,6 +36,7 @@ export function createMailSource(api: MailApi, notify: MailContext["notify"]) {
     load: (scope: MailScope, force = false) => accounts.load(scope, force),
     reload: (accountId: string) => accounts.reload(accountId),
     refreshLoaded: (accountId?: string) => folders.refreshLoaded(accountId),
+    refreshRole: (accountId: string, role: FolderRole) => folders.refreshRole(accountId, role),
     loadMore: (folderId: string) => folders.loadMore(folderId),
 
     isReadOnly: (message: MessageRow) => isReadOnly(store.state, message),

@@ -132,3 +132,29 @@ it("lists every account's folders again when the user refreshes, keeping the row
   expect([rows(), state().error, state().loading]).toEqual([inbox, null, false]);
   expect(rows()).toBe(inbox);
 });
+
+describe("a message sent from a compose window", () => {
+  const withSent = () => [sampleFolder("INBOX", "inbox"), sampleFolder("Sent", "sent"), sampleFolder("Projets")];
+
+  it("shows at once in the Sent folder that is on show, from the cache or the server, and in no other", async () => {
+    const { api, source, uids } = fakeCore();
+    api.folders.mockResolvedValue(withSent());
+    api.messagesCached.mockImplementation((_, path) => Promise.resolve(path === "INBOX" ? null : viewOf([])));
+    await source.setAccounts([account("a")]);
+    api.messages.mockClear();
+    api.messages.mockImplementation((_, path) => Promise.resolve(viewOf(path === "Sent" ? [sampleSummary(8)] : [])));
+
+    await source.refreshRole("a", "sent");
+    expect(api.messages.mock.calls).toEqual([["a", "Sent", 150]]);
+    expect(uids("a:Sent")).toEqual([8]);
+  });
+
+  it("reads nothing when the account's Sent folder has never been shown, or it has none", async () => {
+    const { api, source } = fakeCore();
+    api.folders.mockResolvedValueOnce(withSent());
+    await source.setAccounts([account("a"), account("b")]);
+    api.messages.mockClear();
+    await Promise.all([source.refreshRole("a", "sent"), source.refreshRole("b", "sent")]);
+    expect(api.messages).not.toHaveBeenCalled();
+  });
+});

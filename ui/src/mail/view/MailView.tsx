@@ -1,4 +1,4 @@
-import { type CSSProperties, useEffect, useRef, useState } from "react";
+import { type CSSProperties, type ReactNode, useEffect, useRef, useState } from "react";
 import { Splitter, useStore } from "../../kit";
 import { handOver } from "../../state";
 import { FolderColumn } from "../folders/FolderColumn";
@@ -11,8 +11,11 @@ import styles from "./MailView.module.css";
 import { MailVisit } from "./MailVisit";
 import { useMailKeys } from "./useMailKeys";
 
-/** Folders, list and reader. */
-export function MailView() {
+/**
+ * Folders, list and reader. `folderFoot`, a notice that comes and goes, stands under the folders, where it moves
+ * nothing that the pointer may be about to click.
+ */
+export function MailView({ folderFoot }: { folderFoot?: ReactNode }) {
   const [visit] = useState(() => new MailVisit(handOver.get().messageId ?? null));
   const searchField = useRef<HTMLInputElement>(null);
   const widths = useStore(columnWidths);
@@ -24,7 +27,10 @@ export function MailView() {
       className={styles.view}
       style={{ "--folders-width": widths.folders, "--list-width": widths.list } as CSSProperties}
     >
-      <FolderColumn visit={visit} />
+      <div className={styles.folders}>
+        <FolderColumn visit={visit} />
+        {folderFoot}
+      </div>
       <Splitter label="Largeur des dossiers" onMove={(distance) => resizeColumn("folders", distance)} />
       <section className={styles.list} aria-label="Liste des messages">
         <ListHeader browser={visit.browser} searchField={searchField} />
