@@ -23,9 +23,9 @@ struct Measure {
 /// The MIME type that a decoder would take the picture for, whatever it is called.
 std::string_view mime_type(Kind kind);
 
-/// The kind, size and frames of a PNG (animated or not), JPEG, GIF or WebP (animated or not), as the web view's decoders
-/// read them: by their signature, not by what the picture is called. Nothing for any other kind, or for a header that
-/// is cut short or names no size. Reads the chunks and blocks that count frames, never the pixels.
+/// The kind, size and frames of a PNG (animated or not), JPEG, GIF or WebP (animated or not), as the web view's
+/// decoders read them: by their signature, not by what the picture is called. Nothing for any other kind, or for a
+/// header that is cut short or names no size. Reads the chunks and blocks that count frames, never the pixels.
 std::optional<Measure> measure(std::string_view bytes);
 
 }  // namespace velmor::image

@@ -58,11 +58,16 @@ TEST(Measure, CountsWhatADecoderAllocatesRatherThanWhatTheHeaderClaims) {
 TEST(Measure, ReadsNoOtherKindAndNoHeaderCutShort) {
   const auto cut = [](std::string bytes, std::size_t size) { return bytes.substr(0, size); };
   for (const std::string& refused : {
-           std::string{"BM\x36\0\0\0", 6},                          // BMP
-           std::string{"\0\0\1\0\1\0", 6},                          // ICO
+           std::string{"BM\x36\0\0\0", 6},                            // BMP
+           std::string{"\0\0\1\0\1\0", 6},                            // ICO
            std::string{"<svg xmlns='http://www.w3.org/2000/svg'/>"},  // a drawing, not a picture
-           cut(png(10, 10), 20), cut(jpeg(10, 10), 22), cut(gif(10, 10), 8), cut(webp_lossy(10, 10), 26),
-           png(0, 10), jpeg(10, 0), png(0x8000'0000, 1),
+           cut(png(10, 10), 20),
+           cut(jpeg(10, 10), 22),
+           cut(gif(10, 10), 8),
+           cut(webp_lossy(10, 10), 26),
+           png(0, 10),
+           jpeg(10, 0),
+           png(0x8000'0000, 1),
        }) {
     EXPECT_EQ(measure(refused), std::nullopt) << refused;
   }

@@ -1,8 +1,7 @@
 #include "image/svg.hpp"
 
-#include <gmock/gmock.h>
-
 #include <fmt/format.h>
+#include <gmock/gmock.h>
 
 #include "base/base64.hpp"
 #include "image/measure.hpp"
@@ -15,13 +14,15 @@ namespace {
 
 using test::repeat;
 
-constexpr std::string_view kOpen = R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink")";
+constexpr std::string_view kOpen =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink")";
 
 /// Ten circles, then ten of those, and so on, `levels` deep: ten to the power `levels` drawn.
 std::string nested_uses(int levels) {
   std::string svg = fmt::format(R"({} width="100" height="100"><defs><circle id="l0" r="1"/>)", kOpen);
   for (int level = 1; level <= levels; ++level) {
-    svg += fmt::format(R"(<g id="l{}">{}</g>)", level, repeat(fmt::format(R"(<use xlink:href="#l{}"/>)", level - 1), 10));
+    svg +=
+        fmt::format(R"(<g id="l{}">{}</g>)", level, repeat(fmt::format(R"(<use xlink:href="#l{}"/>)", level - 1), 10));
   }
   return svg + fmt::format(R"(</defs><use href="#l{}"/></svg>)", levels);
 }

@@ -19,10 +19,13 @@ std::string png_chunk(std::string_view type, const std::string& data) {
   return big_endian(static_cast<std::uint32_t>(data.size()), 4) + std::string{type} + data + big_endian(0, 4);
 }
 
-std::string riff(const std::string& chunks) { return "RIFF" + little_endian(static_cast<std::uint32_t>(chunks.size() + 4), 4) + "WEBP" + chunks; }
+std::string riff(const std::string& chunks) {
+  return "RIFF" + little_endian(static_cast<std::uint32_t>(chunks.size() + 4), 4) + "WEBP" + chunks;
+}
 
 std::string webp_chunk(std::string_view type, const std::string& data) {
-  return std::string{type} + little_endian(static_cast<std::uint32_t>(data.size()), 4) + data + (data.size() % 2 == 1 ? std::string(1, '\0') : "");
+  return std::string{type} + little_endian(static_cast<std::uint32_t>(data.size()), 4) + data +
+         (data.size() % 2 == 1 ? std::string(1, '\0') : "");
 }
 
 }  // namespace
@@ -55,7 +58,7 @@ std::string gif(std::uint16_t width, std::uint16_t height, std::uint32_t frames)
 
 std::string webp_lossy(std::uint16_t width, std::uint16_t height) {
   return riff(webp_chunk("VP8 ", std::string{"\x30\x01\x00\x9D\x01\x2A", 6} + little_endian(width, 2) +
-                                      little_endian(height, 2) + std::string(4, '\0')));
+                                     little_endian(height, 2) + std::string(4, '\0')));
 }
 
 std::string webp_lossless(std::uint16_t width, std::uint16_t height) {
@@ -64,8 +67,8 @@ std::string webp_lossless(std::uint16_t width, std::uint16_t height) {
 }
 
 std::string webp_animated(std::uint32_t width, std::uint32_t height, std::uint32_t frames) {
-  std::string chunks = webp_chunk("VP8X", "\x12" + std::string(3, '\0') + little_endian(width - 1, 3) +
-                                              little_endian(height - 1, 3));
+  std::string chunks =
+      webp_chunk("VP8X", "\x12" + std::string(3, '\0') + little_endian(width - 1, 3) + little_endian(height - 1, 3));
   chunks += webp_chunk("ANIM", std::string(6, '\0'));
   for (std::uint32_t frame = 0; frame < frames; ++frame) chunks += webp_chunk("ANMF", std::string(16, '\0'));
   return riff(chunks);

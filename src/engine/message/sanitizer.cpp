@@ -9,8 +9,8 @@
 #include "engine/message/html_policy.hpp"
 #include "engine/message/style_filter.hpp"
 #include "html/parser.hpp"
-#include "image/data_url.hpp"
 #include "html/serializer.hpp"
+#include "image/data_url.hpp"
 
 namespace velmor {
 namespace {

@@ -32,11 +32,12 @@ std::vector<std::string> listed(const MessageView& view) {
 
 TEST(MessageView, HidesAnImageOnlyWhenTheDocumentShowsItAndItHasNoName) {
   const auto html = mime_part("text/html", "<img src=cid:shown><img src=cid:named><img src=cid:other>");
-  const auto view = view_of(multipart("related", {html, image("Shown", png(1, 1), "IMAGE"),
-                                                  image("named", gif(1, 1), "image/gif; name=b.gif"),
-                                                  image("uncited", png(1, 1)), image("other", "d", "application/pdf")}));
-  EXPECT_THAT(*view.html, HasSubstr(fmt::format(R"(<img src="data:image/png;base64,{}"><img src="data:image/gif;base64,{}"><img>)",
-                                                encode_base64(png(1, 1)), encode_base64(gif(1, 1)))));
+  const auto view = view_of(multipart(
+      "related", {html, image("Shown", png(1, 1), "IMAGE"), image("named", gif(1, 1), "image/gif; name=b.gif"),
+                  image("uncited", png(1, 1)), image("other", "d", "application/pdf")}));
+  EXPECT_THAT(*view.html,
+              HasSubstr(fmt::format(R"(<img src="data:image/png;base64,{}"><img src="data:image/gif;base64,{}"><img>)",
+                                    encode_base64(png(1, 1)), encode_base64(gif(1, 1)))));
   EXPECT_THAT(listed(view), ElementsAre("b.gif", "piece-jointe-3", "piece-jointe-4"));
 
   const auto text_only = view_of(multipart("mixed", {mime_part("text/plain", "t"), image("a", png(1, 1))}));
@@ -58,18 +59,19 @@ TEST(MessageView, ListsTheImagesThatDoNotFit) {
 TEST(MessageView, ShowsOnlyThePicturesItCouldMeasureAndListsTheOthers) {
   const std::string nested_uses =
       R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink"><defs><circle id="c0" r="1"/>)"
-      R"(<g id="c1">)" + repeat(R"(<use xlink:href="#c0"/>)", 10) + R"(</g><g id="c2">)" +
-      repeat(R"(<use xlink:href="#c1"/>)", 10) + R"(</g><g id="c3">)" + repeat(R"(<use xlink:href="#c2"/>)", 10) +
-      R"(</g><g id="c4">)" + repeat(R"(<use xlink:href="#c3"/>)", 10) + R"(</g><g id="c5">)" +
-      repeat(R"(<use xlink:href="#c4"/>)", 10) + R"(</g></defs><use xlink:href="#c5"/></svg>)";
+      R"(<g id="c1">)" +
+      repeat(R"(<use xlink:href="#c0"/>)", 10) + R"(</g><g id="c2">)" + repeat(R"(<use xlink:href="#c1"/>)", 10) +
+      R"(</g><g id="c3">)" + repeat(R"(<use xlink:href="#c2"/>)", 10) + R"(</g><g id="c4">)" +
+      repeat(R"(<use xlink:href="#c3"/>)", 10) + R"(</g><g id="c5">)" + repeat(R"(<use xlink:href="#c4"/>)", 10) +
+      R"(</g></defs><use xlink:href="#c5"/></svg>)";
   const std::string drawing = R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10"/>)";
   const auto html = mime_part("text/html",
                               "<img alt=A src=cid:photo><img alt=B src=cid:huge><img alt=C src=cid:uses>"
                               "<img alt=D src=cid:drawing><img alt=E src=cid:bitmap>");
-  const auto view = view_of(multipart(
-      "related", {html, image("photo", jpeg(4'000, 3'000), "image/jpeg"), image("huge", png(16'000, 16'000)),
-                  image("uses", nested_uses, "image/svg+xml"), image("drawing", drawing, "image/svg+xml"),
-                  image("bitmap", "BM\x36\0\0\0", "image/bmp")}));
+  const auto view = view_of(
+      multipart("related", {html, image("photo", jpeg(4'000, 3'000), "image/jpeg"), image("huge", png(16'000, 16'000)),
+                            image("uses", nested_uses, "image/svg+xml"), image("drawing", drawing, "image/svg+xml"),
+                            image("bitmap", "BM\x36\0\0\0", "image/bmp")}));
   const auto body = view.html->substr(view.html->find("<body>"));
   const auto images = split(body, "<img ");
   ASSERT_EQ(images.size(), 6);

@@ -19,8 +19,8 @@ namespace {
 using html::operator""_tag;
 using testing::ElementsAre;
 using testing::EndsWith;
-using testing::StartsWith;
 using testing::IsEmpty;
+using testing::StartsWith;
 
 void expect_sanitized(std::initializer_list<std::pair<std::string_view, std::string_view>> cases) {
   for (const auto& [input, expected] : cases) EXPECT_EQ(sanitize_html(input, {}, RemoteImages::Blocked).html, expected);
@@ -224,8 +224,8 @@ TEST(Sanitizer, CountsAPictureShownAsManyElementsAndOneBlockedAsOne) {
 
 TEST(Sanitizer, BoundsStyleSheetsApartAndCutsThemAfterARule) {
   const auto rules = repeat(".a{color:red}", 40'000);
-  const auto sanitized = sanitize_html("<style>" + rules + "@media print{p{x:y}}</style><p>Corps</p>", {},
-                                       RemoteImages::Blocked);
+  const auto sanitized =
+      sanitize_html("<style>" + rules + "@media print{p{x:y}}</style><p>Corps</p>", {}, RemoteImages::Blocked);
   EXPECT_TRUE(sanitized.truncated);
   EXPECT_THAT(sanitized.html, EndsWith(".a{color:red}</style><p>Corps</p>"));
   EXPECT_LE(sanitized.html.size(), 256 * 1024 + 64);
