@@ -65,14 +65,16 @@ std::optional<Measure> measure_png(const Bytes bytes) {
   return sized(Kind::Png, *width, *height, std::max(announced, controlled));
 }
 
+/// Of the markers between C0 and CF, three are tables and an extension, not frames.
+bool is_start_of_frame(std::uint32_t marker) {
+  return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+/// A marker without a length: restarts, the start of the image, and TEM.
+bool stands_alone(std::uint32_t marker) { return marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8); }
+
 /// The size is in the first start of frame; a marker of any other kind has a length of its own to skip.
 std::optional<Measure> measure_jpeg(const Bytes bytes) {
-  constexpr auto is_start_of_frame = [](std::uint32_t marker) {
-    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-  };
-  constexpr auto stands_alone = [](std::uint32_t marker) {
-    return marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8);
-  };
   for (std::size_t at = 2; bytes.has(at, 2);) {
     if (*bytes.big(at, 1) != 0xFF) return std::nullopt;
     const auto marker = *bytes.big(at + 1, 1);
