@@ -10,6 +10,7 @@ find_library(CCTZ_LIBRARY cctz REQUIRED)
 
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(GMIME REQUIRED IMPORTED_TARGET gmime-3.0)
+pkg_check_modules(DRAWING REQUIRED IMPORTED_TARGET librsvg-2.0>=2.52 cairo)
 pkg_check_modules(BROTLI_DECODER REQUIRED IMPORTED_TARGET libbrotlidec)
 pkg_check_modules(BROTLI_ENCODER REQUIRED IMPORTED_TARGET libbrotlienc)
 pkg_check_modules(DESKTOP REQUIRED IMPORTED_TARGET gtk+-3.0 webkit2gtk-4.1>=2.42 libsecret-1 egl)

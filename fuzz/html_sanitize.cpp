@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (node.kind == velmor::html::NodeKind::Comment) refuse("a comment", sanitized.html);
         // A style sheet that was filtered has nothing left to filter.
         if (node.kind == velmor::html::NodeKind::Text && node.parent != nullptr && node.parent->tag == "style"_tag &&
-            velmor::filter_style_sheet(node.text) != node.text) {
+            velmor::filter_style_sheet(node.text, node.text.size()).text != node.text) {
           refuse(fmt::format("the style sheet {}", node.text), sanitized.html);
         }
         if (node.kind != velmor::html::NodeKind::Element) return velmor::html::Visit::Children;

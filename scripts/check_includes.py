@@ -13,11 +13,12 @@ BELOW = {
     "net": {"base"},
     "css": {"base"},
     "html": {"base"},
+    "image": {"base"},
     "mime": {"base", "html"},
     "platform": {"base"},
     "platform/linux": {"base", "platform"},
-    "engine": {"base", "net", "css", "html", "mime", "platform"},
-    "commands": {"base", "net", "css", "html", "mime", "platform", "engine"},
+    "engine": {"base", "net", "css", "html", "image", "mime", "platform"},
+    "commands": {"base", "net", "css", "html", "image", "mime", "platform", "engine"},
     "app": {"base", "net", "platform", "engine", "commands"},
 }
 

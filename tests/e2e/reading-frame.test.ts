@@ -1,8 +1,9 @@
 import { By } from "selenium-webdriver";
 import { expect, it } from "vitest";
-import { button, text } from "./support";
+import { type Attachment, button, text } from "./support";
 import { READER, row } from "./support/mailView";
 import { proportionalMemory } from "./support/memory";
+import { png } from "./support/pictures";
 import { appForSuite } from "./support/suite";
 import { waitFor } from "./support/waiting";
 
@@ -14,14 +15,88 @@ const LOGO = { name: "logo.svg", type: "image/svg+xml", content: DISC, contentId
 /** A message's own notice, which it would hide or show as the reader's. */
 const OWN_NOTICE = `<style>p:first-of-type{display:none}</style><p>${CUT}</p>`;
 const TABLE = `<table>${"x<b>".repeat(2_600_000)}`;
+/** Ten circles, ten of those and so on, five deep: a hundred thousand circles to draw, in 2.8 KB. */
+const CIRCLES = (() => {
+  let svg = '<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="400" ';
+  svg += 'height="400"><defs><circle id="l0" cx="200" cy="200" r="100"/>';
+  for (let level = 1; level <= 5; level++) {
+    svg += `<g id="l${level}">${`<use xlink:href="#l${level - 1}"/>`.repeat(10)}</g>`;
+  }
+  return `${svg}</defs><use xlink:href="#l5"/></svg>`;
+})();
+const CIRCLES_FILE = { name: "cercles.svg", type: "image/svg+xml", content: CIRCLES, contentId: "cercles" };
+/** 332 KB in a message, 256 million pixels decoded. */
+const GREY = png(16_000, 16_000, 1, (row) => row.fill(0x80));
+const PHOTO = png(4_000, 3_000, 3, (row, y) => {
+  for (let x = 0; x < row.length; x++) row[x] = (x * 7 + y * 3) % 256;
+});
+const NEWSLETTER_ROW = (n: number) =>
+  `<tr><td><img src="https://images.example.invalid/${n}.jpg" width="120" height="80" alt="Article ${n}"></td>` +
+  `<td><a href="https://example.invalid/${n}">Article ${n}</a> de la semaine</td></tr>`;
+const FOOTER = "Se désabonner de cette lettre.";
+
+interface Heavy {
+  subject: string;
+  html?: string;
+  text?: string;
+  attachments?: Attachment[];
+  /** Whether the reader says that only the start is shown. */
+  cut?: boolean;
+  /** What the frame must hold once drawn: a text, or a script that answers true. */
+  shows?: string;
+  holds?: string;
+  /**
+   * Whether it may leave more than its share of memory behind: the engine keeps the decoded pictures of the last
+   * documents in a cache of its own, which it empties as it sees fit: from 17 MB less to 83 MB more at an opening of the photograph.
+   */
+  cached?: boolean;
+}
+
 // Ten megabytes each, that the web view once took minutes to lay out: one unbroken word, one that runs on through two
-// and a half million elements, with and without a file beside it, and fifty thousand copies of one picture.
-const HEAVY = [
-  { subject: "Esperluettes", html: OWN_NOTICE + "&amp;".repeat(2_000_000), attachments: [NOTES] },
-  { subject: "Tableau sans fin", html: TABLE, attachments: [NOTES] },
-  { subject: "Tableau seul", html: TABLE },
-  { subject: "Images sans fin", html: '<img src="cid:logo">'.repeat(50_000), attachments: [LOGO] },
-  { subject: "Texte sans fin", text: "&".repeat(10_000_000), attachments: [NOTES] },
+// and a half million elements, with and without a file beside it, and fifty thousand copies of one picture. Then what
+// a small message can make the web view do: draw a hundred thousand circles, decode a quarter of a billion pixels, or
+// read five megabytes of style; and what it must still show.
+const HEAVY: Heavy[] = [
+  { subject: "Esperluettes", html: OWN_NOTICE + "&amp;".repeat(2_000_000), attachments: [NOTES], cut: true },
+  { subject: "Tableau sans fin", html: TABLE, attachments: [NOTES], cut: true },
+  { subject: "Tableau seul", html: TABLE, cut: true },
+  { subject: "Images sans fin", html: '<img src="cid:logo">'.repeat(50_000), attachments: [LOGO], cut: true },
+  { subject: "Texte sans fin", text: "&".repeat(10_000_000), attachments: [NOTES], cut: true },
+  {
+    subject: "Cercles dans le texte",
+    html: `<p>Des cercles :</p><img alt="Cercles" src="data:image/svg+xml;base64,${btoa(CIRCLES)}">`,
+    holds: "const image = document.images[0]; return image.alt === 'Cercles' && !image.hasAttribute('src');",
+  },
+  {
+    subject: "Cercles joints",
+    html: '<p>Des cercles :</p><img alt="Cercles" src="cid:cercles">',
+    attachments: [CIRCLES_FILE],
+    holds: "const image = document.images[0]; return image.alt === 'Cercles' && !image.hasAttribute('src');",
+  },
+  {
+    subject: "Gris immense",
+    html: '<p>Du gris :</p><img alt="Gris" src="cid:gris">',
+    attachments: [{ name: "gris.png", type: "image/png", content: GREY, contentId: "gris" }],
+    holds: "return !document.images[0].hasAttribute('src');",
+  },
+  {
+    subject: "Lettre de la semaine",
+    html: `<table>${Array.from({ length: 249 }, (_, n) => NEWSLETTER_ROW(n + 1)).join("")}</table><p>${FOOTER}</p>`,
+    shows: FOOTER,
+  },
+  {
+    subject: "Styles sans fin",
+    html: `<style>${".r{color:#123456}".repeat(300_000)}</style><p>Le corps du message.</p>`,
+    cut: true,
+    shows: "Le corps du message.",
+  },
+  {
+    subject: "Photo de vacances",
+    html: '<p>La photo :</p><img alt="Photo" src="cid:photo">',
+    attachments: [{ name: "photo.png", type: "image/png", content: PHOTO, contentId: "photo" }],
+    holds: "const image = document.images[0]; return image.complete && image.naturalWidth === 4000;",
+    cached: true,
+  },
 ];
 
 const app = appForSuite({
@@ -35,7 +110,7 @@ const app = appForSuite({
         { subject: "Menu du jour", html: "<p>Menu de la semaine.</p>" },
         { subject: "Texte seul", text: "Rien que du texte." },
         { subject: "Fausse alerte", html: OWN_NOTICE + "<p>Bonjour.</p>" },
-        ...HEAVY,
+        ...HEAVY.map(({ subject, html, text, attachments }) => ({ subject, html, text, attachments })),
       );
   },
 });
@@ -140,33 +215,69 @@ it("says outside the message's frame that a message is cut, which the message ca
   await waitFor("the start of the message", async () => (await frameText())?.startsWith("&&&") ?? false);
 });
 
-it("opens each message too heavy to lay out whole with the window answering, and gives its memory back", async () => {
+/** Whether the script answers true in the reader's frame. */
+async function frameHolds(script: string): Promise<boolean> {
+  const driver = await app.main.driver();
+  const [frame] = await driver.findElements(By.css(FRAME.css));
+  if (!frame) return false;
+  await driver.switchTo().frame(frame);
+  try {
+    return await app.main.evaluate<boolean>(script);
+  } finally {
+    await driver.switchTo().defaultContent();
+  }
+}
+
+/**
+ * Clicks the row, scrolling the list until it draws it, since it draws only the rows in sight; the list may scroll
+ * back to the selected row in between.
+ */
+async function open(subject: RegExp): Promise<void> {
+  await waitFor(`a click on the row ${String(subject)}`, async () => {
+    const [found] = await app.main.findAll(row(subject));
+    if (found)
+      return found.click().then(
+        () => true,
+        () => false,
+      );
+    await app.main.evaluate(`let list = document.querySelector("[role=listbox]");
+      while (list && list.scrollHeight <= list.clientHeight) list = list.parentElement;
+      const atEnd = list && list.scrollTop + list.clientHeight >= list.scrollHeight - 1;
+      if (list) list.scrollTop = atEnd ? 0 : list.scrollTop + list.clientHeight / 2;`);
+    return false;
+  });
+}
+
+it("opens each message too heavy to draw whole with the window answering, and gives its memory back", async () => {
   const pid = app.program.pid ?? NaN;
-  for (const { subject, html, attachments = [] } of HEAVY) {
-    // The second time, the message comes from what the reader keeps of the last ones.
-    for (const time of ["first", "again"]) {
-      await app.main.click(row(/Menu du jour/));
+  for (const { subject, html, attachments = [], cut = false, shows, holds, cached = false } of HEAVY) {
+    // The second and third times, the message comes from what the reader keeps of the last ones.
+    for (const time of ["first", "again", "third"]) {
+      await open(/Menu du jour/);
       await waitFor("the menu", async () => (await frameText()) === "Menu de la semaine.");
       await settle(2000);
       const before = await proportionalMemory(pid);
 
       const watch = await watchThePage();
       const started = performance.now();
-      await app.main.click(row(new RegExp(subject)));
+      await open(new RegExp(subject));
       await app.main.find(subjectShown(new RegExp(subject)));
-      await app.main.find(text(CUT, READER));
-      for (const { name } of attachments.filter((file) => !("contentId" in file))) {
-        await app.main.find(button(new RegExp(name), READER));
+      if (cut) await app.main.find(text(CUT, READER));
+      // A picture that it could not show is listed too, as one that has a name always is.
+      for (const { name } of attachments) {
+        await app.main.find(button(new RegExp(name.replace(".", "\\.")), READER));
       }
       // The detail has come: the frame may be on its way to the new document, but shows nothing of the last one.
       expect(await frameText()).not.toBe("Menu de la semaine.");
       if (html) await waitFor("the start of the message", async () => ((await frameText()) ?? "").length > 0);
+      if (shows) await waitFor(`« ${shows} »`, async () => (await frameText())?.includes(shows) ?? false);
+      if (holds) await waitFor("the pictures as they should be", () => frameHolds(holds));
       const drawn = Math.round(performance.now() - started);
       // Time for all of it to be laid out and painted.
       await settle(3000);
       const longest = await watch.stop();
 
-      await app.main.click(row(/Menu du jour/));
+      await open(/Menu du jour/);
       await waitFor("the menu", async () => (await frameText()) === "Menu de la semaine.");
       await settle(3000);
       const after = await proportionalMemory(pid);
@@ -176,7 +287,7 @@ it("opens each message too heavy to lay out whole with the window answering, and
       );
       // Under a second on a quiet machine; a minute for some before they were bounded.
       expect(longest).toBeLessThan(2000);
-      if (time === "again") expect(after - before).toBeLessThan(100);
+      if (time !== "first" && !cached) expect(after - before).toBeLessThan(100);
     }
   }
-}, 600_000);
+}, 900_000);

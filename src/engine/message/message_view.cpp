@@ -91,8 +91,10 @@ Result<MessageView> build_message_view(Uid uid, const FetchedMessage& fetched,
 
   SanitizedHtml sanitized;
   if (message.html_body) {
-    sanitized = sanitize_html(*message.html_body, collect_inline_images(message.attachments),
-                              network ? RemoteImages::Allowed : RemoteImages::Blocked);
+    EmbeddingBudget budget;
+    const auto inline_images = collect_inline_images(message.attachments, budget);
+    sanitized = sanitize_html(*message.html_body, inline_images,
+                              network ? RemoteImages::Allowed : RemoteImages::Blocked, budget);
     show_html(sanitized, network, view);
   }
   view.attachments = list_attachments(message, sanitized.embedded_attachments);

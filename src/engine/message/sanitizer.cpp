@@ -10,6 +10,7 @@
 #include "engine/message/style_filter.hpp"
 #include "html/parser.hpp"
 #include "html/serializer.hpp"
+#include "image/data_url.hpp"
 
 namespace velmor {
 namespace {
@@ -19,13 +20,14 @@ using html::operator""_tag;
 // The web view takes minutes and gigabytes over what the core cleans in a second: ten megabytes of one unbroken word,
 // or millions of elements. A long newsletter holds a tenth of each bound.
 constexpr std::size_t kMaxElements = 50'000;
-/// What an image costs the web view, in elements: it decodes, lays out and keeps a picture of each, even of one data
-/// URL used fifty thousand times, and a drawing in SVG is a whole document of its own. Two hundred and fifty of them
-/// keep the page from answering for a few tenths of a second, as long as the bound's worth of others. A newsletter
-/// shows a few dozen.
-constexpr std::size_t kImageWeight = 200;
-/// Of markup and text, the images' data URLs aside.
+/// What a picture that is shown costs the web view besides its pixels, in elements: it decodes it, lays it out and
+/// paints it, even for one data URL used fifty thousand times. One that is blocked is an element like any other.
+constexpr std::size_t kShownImageWeight = 20;
+/// Of markup and text, the images' data URLs and the style sheets aside.
 constexpr std::size_t kMaxMarkupBytes = std::size_t{2} * 1024 * 1024;
+/// Of all the style sheets together, bounded apart so that however long they are, the body is shown. A newsletter's
+/// fill a tenth of it.
+constexpr std::size_t kMaxStyleBytes = std::size_t{256} * 1024;
 /// Of text to be laid out in lines, some sixty pages, which the engine lays out in about half a second: as long as it
 /// takes, the page answers nothing. It spends about as long on each line, and again half as long for each element of a
 /// run (`kWithinARun`) around it, so that a byte within two of them counts twice.
@@ -56,8 +58,11 @@ std::string_view whole_characters(std::string_view text, std::size_t size) {
 
 class Sanitizer {
  public:
-  Sanitizer(const InlineImageMap& inline_images, RemoteImages remote_images, std::size_t input_size)
-      : inline_images_(inline_images), remote_images_(remote_images), output_(input_size) {}
+  Sanitizer(const InlineImageMap& inline_images, RemoteImages remote_images, std::size_t input_size,
+            EmbeddingBudget budget)
+      : inline_images_(inline_images), remote_images_(remote_images), output_(input_size) {
+    result_.budget = budget;
+  }
 
   SanitizedHtml sanitize(const html::Tree& tree) && {
     html::walk(
@@ -101,17 +106,17 @@ class Sanitizer {
   }
 
   [[nodiscard]] std::size_t markup_left() const {
-    return kMaxMarkupBytes - std::min(kMaxMarkupBytes, output_.size() - embedded_bytes_);
+    return kMaxMarkupBytes - std::min(kMaxMarkupBytes, output_.size() - embedded_bytes_ - style_bytes_);
   }
 
   /// In pieces of at most a run, each of which may be the last that fits.
   void write_text(std::string_view text) {
     if (output_.in_raw_text()) {
       // The one raw text element that is written is a style sheet.
-      const auto sheet = filter_style_sheet(text);
-      const auto kept = first_bytes(sheet, markup_left());
-      if (kept.size() < sheet.size()) result_.truncated = true;
-      return output_.text(kept);
+      const auto sheet = filter_style_sheet(text, kMaxStyleBytes - style_bytes_);
+      if (sheet.cut) result_.truncated = true;
+      style_bytes_ += sheet.text.size();
+      return output_.text(sheet.text);
     }
     while (!text.empty()) {
       if (markup_left() == 0 || text_cost_ >= kMaxTextCost) {
@@ -143,7 +148,7 @@ class Sanitizer {
   }
 
   void write_start_tag(const html::Node& element) {
-    elements_ += element.tag == "img"_tag ? kImageWeight : 1;
+    ++elements_;
     if (!kWithinARun.contains(element.tag)) unbroken_ = 0;
     output_.open_tag(element);
     for (const auto& attribute : element.attributes) {
@@ -165,21 +170,26 @@ class Sanitizer {
     output_.attribute(name, kept);
   }
 
-  /// Images are bounded apart.
-  void write_embedded_image(std::string_view data_url) {
-    embedded_bytes_ += data_url.size() + 7;  // And the attribute's own text.
-    output_.attribute("src", data_url);
+  /// Images are bounded apart, in bytes and in pixels; one that does not fit keeps its place, without its source.
+  bool write_embedded_image(const PageImage& image) {
+    if (!result_.budget.spend(image)) return false;
+    elements_ += kShownImageWeight;
+    embedded_bytes_ += image.data_url.size() + 7;  // And the attribute's own text.
+    output_.attribute("src", image.data_url);
+    return true;
   }
 
   void write_image_source(std::string_view value) {
     constexpr std::string_view kContentId = "cid:";
     const auto source = trim(value);
     if (starts_with_ignoring_case(source, kContentId)) return write_inline_image(source.substr(kContentId.size()));
-    if (starts_with_ignoring_case(source, "data:image/")) return write_embedded_image(value);
+    if (starts_with_ignoring_case(source, "data:image/")) return write_data_image(source);
 
     ++result_.blocked_images;
     const bool is_web = starts_with_ignoring_case(source, "https://") || starts_with_ignoring_case(source, "http://");
     if (is_web && remote_images_ == RemoteImages::Allowed) {
+      // It is to be shown, if it can be had.
+      elements_ += kShownImageWeight;
       const auto position = push_remote_url(source);
       const auto offset = output_.attribute("src", remote_image_placeholder(position));
       result_.remote_sources.push_back({.offset = offset, .position = position});
@@ -188,9 +198,19 @@ class Sanitizer {
 
   void write_inline_image(std::string_view content_id) {
     const auto found = inline_images_.find(inline_image_key(content_id));
-    if (found == inline_images_.end() || !result_.budget.spend(found->second.data_url.size())) return;
-    write_embedded_image(found->second.data_url);
+    if (found == inline_images_.end() || !write_embedded_image(found->second.image)) return;
     result_.embedded_attachments.insert(found->second.attachment);
+  }
+
+  /// Read as the web view would, and written anew as what its bytes are; each distinct one once.
+  void write_data_image(std::string_view source) {
+    auto [entry, is_new] = data_images_.try_emplace(source);
+    if (is_new) {
+      if (const auto data = image::parse_data_url(source)) {
+        entry->second = page_image(data->mime_type, data->bytes, result_.budget);
+      }
+    }
+    if (entry->second) write_embedded_image(*entry->second);
   }
 
   std::size_t push_remote_url(std::string_view url) {
@@ -203,10 +223,12 @@ class Sanitizer {
   const RemoteImages remote_images_;
   /// The keys point into the tree.
   std::unordered_map<std::string_view, std::size_t> remote_positions_;
+  std::unordered_map<std::string_view, std::optional<PageImage>> data_images_;
   html::Serializer output_;
   std::size_t elements_ = 0;
   std::size_t text_cost_ = 0;
   std::size_t embedded_bytes_ = 0;
+  std::size_t style_bytes_ = 0;
   /// Bytes of text written since the last place where a line may break.
   std::size_t unbroken_ = 0;
   /// For each element entered and not yet left, whether it was written.
@@ -217,8 +239,9 @@ class Sanitizer {
 
 }  // namespace
 
-SanitizedHtml sanitize_html(std::string_view html, const InlineImageMap& inline_images, RemoteImages remote_images) {
-  return Sanitizer{inline_images, remote_images, html.size()}.sanitize(html::parse_fragment(html));
+SanitizedHtml sanitize_html(std::string_view html, const InlineImageMap& inline_images, RemoteImages remote_images,
+                            EmbeddingBudget budget) {
+  return Sanitizer{inline_images, remote_images, html.size(), budget}.sanitize(html::parse_fragment(html));
 }
 
 }  // namespace velmor

@@ -24,7 +24,7 @@ struct SanitizedHtml {
   std::vector<RemoteImageSource> remote_sources;
   /// The positions of the attachments that the fragment shows.
   std::set<std::size_t> embedded_attachments;
-  /// What the inline images have left for the remote ones.
+  /// What the images of the message have left for the remote ones.
   EmbeddingBudget budget;
   /// Whether `html` ends where the web view could no longer lay it out quickly.
   bool truncated = false;
@@ -33,8 +33,11 @@ struct SanitizedHtml {
 /// Keeps of `html` what "html_policy.hpp" allows. Scripts go with their content; any other refused element gives way to
 /// its children. An image's source becomes a data URL or a placeholder, or goes. Never fails; the time is linear.
 ///
-/// What it keeps is bounded in elements and in bytes (images aside), so that the web view lays it out in well under a
-/// second, and a run of text that no line could hold is given a place to break every few hundred bytes.
-SanitizedHtml sanitize_html(std::string_view html, const InlineImageMap& inline_images, RemoteImages remote_images);
+/// What it keeps is bounded in elements and in bytes (images and style sheets apart), so that the web view lays it out
+/// in well under a second, and a run of text that no line could hold is given a place to break every few dozen bytes.
+/// Its images are bounded by `budget` wherever they are cited, and a data URL is written anew from the picture that
+/// it holds (`page_image`); an image left out keeps its place, without a source.
+SanitizedHtml sanitize_html(std::string_view html, const InlineImageMap& inline_images, RemoteImages remote_images,
+                            EmbeddingBudget budget = {});
 
 }  // namespace velmor

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <vector>
 
 #include "base/text.hpp"
@@ -61,12 +62,15 @@ std::optional<TokenKind> closer_of(TokenKind opener) {
 /// begins after a semicolon or a brace, the kept text reads as the same tokens once the others are gone.
 class StyleFilter {
  public:
-  explicit StyleFilter(std::string_view css) : css_(css), tokens_(css::tokenize(css)) { kept_.reserve(css.size()); }
+  StyleFilter(std::string_view css, std::size_t most) : css_(css), tokens_(css::tokenize(css)), most_(most) {
+    kept_.reserve(std::min(css.size(), most));
+  }
 
-  std::string filter() && {
-    for (next_ = 0; next_ < tokens_.size(); ++next_) take(tokens_[next_]);
-    end_item(css_.size());
-    return std::move(kept_);
+  FilteredSheet filter() && {
+    for (next_ = 0; next_ < tokens_.size() && !cut_; ++next_) take(tokens_[next_]);
+    if (!cut_) end_item(css_.size());
+    if (cut_) kept_.resize(whole_);
+    return {.text = std::move(kept_), .cut = cut_};
   }
 
  private:
@@ -101,12 +105,22 @@ class StyleFilter {
     item_start_ = end;
     unsafe_ = false;
     significant_ = false;
+    measure_kept();
+  }
+
+  /// Notes where the last whole rule ends, until what is kept outgrows the room.
+  void measure_kept() {
+    if (kept_.size() > most_) {
+      cut_ = true;
+    } else if (open_blocks_ == 0) {
+      whole_ = kept_.size();
+    }
   }
 
   void open_block(const Token& brace) {
     if (!unsafe_) {
-      end_item(brace.end);
       ++open_blocks_;
+      end_item(brace.end);
       return;
     }
     // The rule goes with all that its block holds.
@@ -127,6 +141,7 @@ class StyleFilter {
     kept_ += css_.substr(brace.start, brace.end - brace.start);
     item_start_ = brace.end;
     --open_blocks_;
+    measure_kept();
   }
 
   std::string_view css_;
@@ -140,17 +155,23 @@ class StyleFilter {
   /// The closing tokens awaited within the item.
   std::vector<TokenKind> brackets_;
   std::size_t open_blocks_ = 0;
+  std::size_t most_;
+  /// The end of the last rule that is kept whole.
+  std::size_t whole_ = 0;
+  bool cut_ = false;
 };
 
-std::string filter_styles(std::string_view css) {
-  if (!may_load_or_run(css)) return std::string{css};
-  return StyleFilter{css}.filter();
+FilteredSheet filter_styles(std::string_view css, std::size_t most) {
+  if (!may_load_or_run(css) && css.size() <= most) return {.text = std::string{css}};
+  return StyleFilter{css, most}.filter();
 }
 
 }  // namespace
 
-std::string filter_css_declarations(std::string_view style) { return filter_styles(style); }
+std::string filter_css_declarations(std::string_view style) {
+  return filter_styles(style, std::numeric_limits<std::size_t>::max()).text;
+}
 
-std::string filter_style_sheet(std::string_view sheet) { return filter_styles(sheet); }
+FilteredSheet filter_style_sheet(std::string_view sheet, std::size_t most) { return filter_styles(sheet, most); }
 
 }  // namespace velmor

@@ -10,7 +10,14 @@ namespace velmor {
 /// A `style` value without the declarations that load or run something.
 std::string filter_css_declarations(std::string_view style);
 
-/// The text of a `style` element without the rules and declarations that load or run something.
-std::string filter_style_sheet(std::string_view sheet);
+struct FilteredSheet {
+  std::string text;
+  /// Whether rules were left out for want of room.
+  bool cut = false;
+};
+
+/// The text of a `style` element without the rules and declarations that load or run something, and cut after the
+/// last rule that ends within `most` bytes of what is kept, so that it reads as the rules before the cut.
+FilteredSheet filter_style_sheet(std::string_view sheet, std::size_t most);
 
 }  // namespace velmor

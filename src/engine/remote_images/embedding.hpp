@@ -1,10 +1,13 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
-/// How images get into a message's document, which may load nothing but data URLs.
+/// How images get into a message's document, which may load nothing but data URLs, and what they may cost it.
 namespace velmor {
 
 /// What stands for a remote image until it is downloaded: the source of an image that the document never loads.
@@ -21,15 +24,35 @@ struct RemoteImageSource {
 
 std::string data_url(std::string_view mime_type, std::string_view bytes);
 
-/// The bytes of data URLs that one document may still receive. An image is copied wherever it is cited, so limits on
-/// the images themselves do not bound the document.
+/// A picture that the web view may be handed: a raster whose own header the core has read.
+struct PageImage {
+  std::string data_url;
+  /// What the web view decodes and keeps of it: width by height by frames.
+  std::uint64_t pixels = 0;
+};
+
+/// What one document may still receive, in bytes of data URLs and in pixels, wherever each image is cited: an image
+/// is copied, and decoded, for each citation, so limits on the images themselves do not bound the document. And the
+/// time that drawing its pictures in SVG may still take.
 class EmbeddingBudget {
  public:
-  /// False, and nothing spent, when `bytes` do not fit.
-  [[nodiscard]] bool spend(std::size_t bytes);
+  /// False, and nothing spent, when the image does not fit.
+  [[nodiscard]] bool spend(const PageImage& image);
+
+  /// False when no drawing may begin; otherwise the time that the next may take, which `drawn` then spends.
+  [[nodiscard]] std::optional<std::chrono::milliseconds> drawing_time() const;
+  void drawn(std::chrono::milliseconds took);
 
  private:
-  std::size_t left_ = std::size_t{64} * 1024 * 1024;
+  std::size_t bytes_left_ = std::size_t{64} * 1024 * 1024;
+  std::uint64_t pixels_left_ = 100'000'000;
+  std::chrono::milliseconds drawing_left_{3000};
+  int drawings_left_ = 16;
 };
+
+/// The picture as the page may show it: a PNG, JPEG, GIF or WebP of at most 50 million pixels, frames counted, written
+/// as the type that its signature gives rather than the one that it claims; or, for `declared_type` image/svg+xml, the
+/// drawing drawn into a PNG within `budget`'s time. Nothing for any other kind, which the page is never handed.
+std::optional<PageImage> page_image(std::string_view declared_type, std::string_view bytes, EmbeddingBudget& budget);
 
 }  // namespace velmor

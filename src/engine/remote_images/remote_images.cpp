@@ -10,22 +10,24 @@ constexpr std::size_t kMaxDownloads = 80;
 constexpr std::size_t kMaxTotalBytes = std::size_t{20} * 1024 * 1024;
 
 struct Substitute {
-  std::string data_url;
+  PageImage image;
   bool written = false;
 };
 
 /// By position in the list of URLs.
 using Substitutes = std::map<std::size_t, Substitute>;
 
-/// The images that fit together; one that does not leaves its room to a later, smaller one.
-Substitutes choose_images(const std::vector<std::optional<RemoteImage>>& images) {
+/// The images that fit together, as the page may show them; one that does not leaves its room to a later, smaller one.
+Substitutes choose_images(const std::vector<std::optional<RemoteImage>>& images, EmbeddingBudget& budget) {
   Substitutes substitutes;
   std::size_t total = 0;
   for (std::size_t position = 0; position < images.size(); ++position) {
     const auto& image = images[position];
     if (!image || total + image->bytes.size() > kMaxTotalBytes) continue;
+    auto shown = page_image(image->mime_type, image->bytes, budget);
+    if (!shown) continue;
     total += image->bytes.size();
-    substitutes[position] = {data_url(image->mime_type, image->bytes)};
+    substitutes[position] = {std::move(*shown)};
   }
   return substitutes;
 }
@@ -36,9 +38,9 @@ std::string substitute(std::string_view fragment, std::span<const RemoteImageSou
   std::size_t copied = 0;
   for (const auto& [offset, position] : sources) {
     const auto found = substitutes.find(position);
-    if (found == substitutes.end() || !budget.spend(found->second.data_url.size())) continue;
+    if (found == substitutes.end() || !budget.spend(found->second.image)) continue;
     result += fragment.substr(copied, offset - copied);
-    result += found->second.data_url;
+    result += found->second.image.data_url;
     found->second.written = true;
     copied = offset + remote_image_placeholder(position).size();
   }
@@ -51,7 +53,8 @@ std::string substitute(std::string_view fragment, std::span<const RemoteImageSou
 InlinedImages inline_remote_images(std::string_view fragment, std::span<const RemoteImageSource> sources,
                                    std::span<const std::string> urls, EmbeddingBudget budget,
                                    const ImageNetwork& network) {
-  auto substitutes = choose_images(download_remote_images(network, urls.first(std::min(urls.size(), kMaxDownloads))));
+  auto substitutes =
+      choose_images(download_remote_images(network, urls.first(std::min(urls.size(), kMaxDownloads))), budget);
   auto inlined = substitute(fragment, sources, substitutes, budget);
   const auto loaded = static_cast<std::uint64_t>(
       std::ranges::count_if(substitutes, [](const auto& entry) { return entry.second.written; }));

@@ -18,7 +18,8 @@ struct InlinedImages {
 };
 
 /// Downloads the first 80 of `urls` and writes them into the sanitised `fragment`, each at the `sources` that cite it
-/// (in the order of the fragment), up to 20 MiB of images and as far as `budget` goes. Nothing else of the fragment
+/// (in the order of the fragment), up to 20 MiB of images and as far as `budget` goes, as the page may show them
+/// (`page_image`). Nothing else of the fragment
 /// changes. It cannot fail: an image that is left out keeps its placeholder, which the document never loads. Takes no
 /// lock.
 InlinedImages inline_remote_images(std::string_view fragment, std::span<const RemoteImageSource> sources,

@@ -1,5 +1,5 @@
-import { crc32, deflateSync } from "node:zlib";
 import type { Attachment } from "../support/mail";
+import { png } from "../support/pictures";
 
 /** A real one-page PDF: a title, then lines of text. */
 export function pdf(name: string, title: string, lines: string[]): Attachment {
@@ -37,28 +37,10 @@ function landscapeColour(x: number, y: number): number[] {
   return [205 + y / 6, 232 + y / 14, 246];
 }
 
-function pngChunk(type: string, data: Buffer): Buffer {
-  const chunk = Buffer.concat([Buffer.alloc(4), Buffer.from(type), data, Buffer.alloc(4)]);
-  chunk.writeUInt32BE(data.length);
-  chunk.writeUInt32BE(crc32(chunk.subarray(4, -4)), chunk.length - 4);
-  return chunk;
-}
-
 /** A PNG picture of hills above a marsh. */
 export function landscape(name: string, contentId?: string): Attachment {
-  const rowSize = 1 + 3 * WIDTH; // Each row begins with its filter: none.
-  const pixels = Buffer.alloc(rowSize * HEIGHT);
-  for (let y = 0; y < HEIGHT; y++) {
-    for (let x = 0; x < WIDTH; x++) pixels.set(landscapeColour(x, y), y * rowSize + 1 + 3 * x);
-  }
-  const header = Buffer.from([0, 0, 0, 0, 0, 0, 0, 0, 8, 2, 0, 0, 0]); // 8-bit RGB.
-  header.writeUInt32BE(WIDTH);
-  header.writeUInt32BE(HEIGHT, 4);
-  const content = Buffer.concat([
-    Buffer.from("\x89PNG\r\n\x1a\n", "latin1"),
-    pngChunk("IHDR", header),
-    pngChunk("IDAT", deflateSync(pixels)),
-    pngChunk("IEND", Buffer.alloc(0)),
-  ]);
+  const content = png(WIDTH, HEIGHT, 3, (row, y) => {
+    for (let x = 0; x < WIDTH; x++) row.set(landscapeColour(x, y), 3 * x);
+  });
   return { name, type: "image/png", content, contentId };
 }

@@ -2,9 +2,11 @@
 
 #include <gmock/gmock.h>
 
+#include "base/base64.hpp"
 #include "base/text.hpp"
 #include "support/corpora.hpp"
 #include "support/mime_text.hpp"
+#include "support/pictures.hpp"
 #include "support/repeat.hpp"
 #include "support/temp_dir.hpp"
 
@@ -14,6 +16,7 @@ namespace {
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::Not;
+using testing::StartsWith;
 
 MessageView view_of(std::string raw) { return build_message_view(1, {std::move(raw)}, std::nullopt).value(); }
 
@@ -29,24 +32,55 @@ std::vector<std::string> listed(const MessageView& view) {
 
 TEST(MessageView, HidesAnImageOnlyWhenTheDocumentShowsItAndItHasNoName) {
   const auto html = mime_part("text/html", "<img src=cid:shown><img src=cid:named><img src=cid:other>");
-  const auto view =
-      view_of(multipart("related", {html, image("Shown", "a", "IMAGE"), image("named", "b", "image/gif; name=b.gif"),
-                                    image("uncited", "c"), image("other", "d", "application/pdf")}));
+  const auto view = view_of(multipart(
+      "related", {html, image("Shown", png(1, 1), "IMAGE"), image("named", gif(1, 1), "image/gif; name=b.gif"),
+                  image("uncited", png(1, 1)), image("other", "d", "application/pdf")}));
   EXPECT_THAT(*view.html,
-              HasSubstr(R"(<img src="data:image/png;base64,YQ=="><img src="data:image/gif;base64,Yg=="><img>)"));
+              HasSubstr(fmt::format(R"(<img src="data:image/png;base64,{}"><img src="data:image/gif;base64,{}"><img>)",
+                                    encode_base64(png(1, 1)), encode_base64(gif(1, 1)))));
   EXPECT_THAT(listed(view), ElementsAre("b.gif", "piece-jointe-3", "piece-jointe-4"));
 
-  const auto text_only = view_of(multipart("mixed", {mime_part("text/plain", "t"), image("a", "a")}));
+  const auto text_only = view_of(multipart("mixed", {mime_part("text/plain", "t"), image("a", png(1, 1))}));
   EXPECT_EQ(text_only.html, std::nullopt);
   EXPECT_THAT(listed(text_only), ElementsAre("piece-jointe-1"));
 }
 
 TEST(MessageView, ListsTheImagesThatDoNotFit) {
-  const auto mebibytes = [](std::size_t count) { return std::string(count * 1024 * 1024, 'x'); };
+  const auto mebibytes = [](std::size_t count) {
+    const auto header = png(1, 1);
+    return header + std::string(count * 1024 * 1024 - header.size(), 'x');
+  };
   const auto view =
       view_of(multipart("related", {mime_part("text/html", "<img src=cid:a><img src=cid:b><img src=cid:c>"),
                                     image("a", mebibytes(6)), image("b", mebibytes(5)), image("c", mebibytes(4))}));
   EXPECT_THAT(listed(view), ElementsAre("piece-jointe-2"));
+}
+
+TEST(MessageView, ShowsOnlyThePicturesItCouldMeasureAndListsTheOthers) {
+  const std::string nested_uses =
+      R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink"><defs><circle id="c0" r="1"/>)"
+      R"(<g id="c1">)" +
+      repeat(R"(<use xlink:href="#c0"/>)", 10) + R"(</g><g id="c2">)" + repeat(R"(<use xlink:href="#c1"/>)", 10) +
+      R"(</g><g id="c3">)" + repeat(R"(<use xlink:href="#c2"/>)", 10) + R"(</g><g id="c4">)" +
+      repeat(R"(<use xlink:href="#c3"/>)", 10) + R"(</g><g id="c5">)" + repeat(R"(<use xlink:href="#c4"/>)", 10) +
+      R"(</g></defs><use xlink:href="#c5"/></svg>)";
+  const std::string drawing = R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10"/>)";
+  const auto html = mime_part("text/html",
+                              "<img alt=A src=cid:photo><img alt=B src=cid:huge><img alt=C src=cid:uses>"
+                              "<img alt=D src=cid:drawing><img alt=E src=cid:bitmap>");
+  const auto view = view_of(
+      multipart("related", {html, image("photo", jpeg(4'000, 3'000), "image/jpeg"), image("huge", png(16'000, 16'000)),
+                            image("uses", nested_uses, "image/svg+xml"), image("drawing", drawing, "image/svg+xml"),
+                            image("bitmap", "BM\x36\0\0\0", "image/bmp")}));
+  const auto body = view.html->substr(view.html->find("<body>"));
+  const auto images = split(body, "<img ");
+  ASSERT_EQ(images.size(), 6);
+  EXPECT_THAT(images[1], StartsWith(R"(alt="A" src="data:image/jpeg;base64,)"));
+  EXPECT_THAT(images[2], StartsWith(R"(alt="B">)"));
+  EXPECT_THAT(images[3], StartsWith(R"(alt="C">)"));
+  EXPECT_THAT(images[4], StartsWith(R"(alt="D" src="data:image/png;base64,)"));
+  EXPECT_THAT(images[5], StartsWith(R"(alt="E">)"));
+  EXPECT_THAT(listed(view), ElementsAre("piece-jointe-2", "piece-jointe-3", "piece-jointe-5"));
 }
 
 TEST(MessageView, CutsThePreviewBeforeCollapsingIt) {

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "base/base64.hpp"
 #include "base/text.hpp"
 #include "css/tokenizer.hpp"
 #include "engine/message/html_policy.hpp"
@@ -9,6 +10,7 @@
 #include "html/parser.hpp"
 #include "support/corpora.hpp"
 #include "support/html_outline.hpp"
+#include "support/pictures.hpp"
 #include "support/repeat.hpp"
 
 namespace velmor::test {
@@ -16,7 +18,9 @@ namespace {
 
 using html::operator""_tag;
 using testing::ElementsAre;
+using testing::EndsWith;
 using testing::IsEmpty;
+using testing::StartsWith;
 
 void expect_sanitized(std::initializer_list<std::pair<std::string_view, std::string_view>> cases) {
   for (const auto& [input, expected] : cases) EXPECT_EQ(sanitize_html(input, {}, RemoteImages::Blocked).html, expected);
@@ -87,7 +91,7 @@ TEST(StyleFilter, DropsWhatLoadsOrRunsHoweverItIsWritten) {
       {"p{-moz-binding:x;color:red;behavior:y}q{width:expression(1);background:-webkit-image-set('a' 1x)}",
        "p{color:red;}q{}"},
   };
-  for (const auto& [sheet, kept] : sheets) EXPECT_EQ(filter_style_sheet(sheet), kept) << sheet;
+  for (const auto& [sheet, kept] : sheets) EXPECT_EQ(filter_style_sheet(sheet, sheet.size()).text, kept) << sheet;
 }
 
 TEST(Sanitizer, FiltersStyleSheetsAndStyleAttributesAlike) {
@@ -98,11 +102,13 @@ TEST(Sanitizer, FiltersStyleSheetsAndStyleAttributesAlike) {
 }
 
 TEST(Sanitizer, EmbedsBlocksOrCollectsEachImage) {
-  const InlineImageMap images{{"logo", {"data:L", 3}}, {"unused", {"data:U", 4}}};
-  const std::string_view input =
-      "<img src='CID:<Logo>'><img src=cid:velmor-remote-0><img src=DATA:image/png,A><img src=/relative>"
-      "<img src=data:text/html,x><img src=' HTTP://X.fr/a '><img src=https://x.fr/?b&amp;c><img src=HTTP://X.fr/a>";
-  const std::string start = R"(<img src="data:L"><img><img src="DATA:image/png,A"><img><img>)";
+  const InlineImageMap images{{"logo", {{"data:L"}, 3}}, {"unused", {{"data:U"}, 4}}};
+  const auto png = encode_base64(test::png(2, 2));
+  const auto input = "<img src='CID:<Logo>'><img src=cid:velmor-remote-0><img src=DATA:image/gif;base64," + png +
+                     "><img src=/relative><img src=data:text/html,x><img src=' HTTP://X.fr/a '>"
+                     "<img src=https://x.fr/?b&amp;c><img src=HTTP://X.fr/a>";
+  // A data URL is written as what it holds.
+  const auto start = R"(<img src="data:L"><img><img src="data:image/png;base64,)" + png + R"("><img><img>)";
 
   const auto blocked = sanitize_html(input, images, RemoteImages::Blocked);
   EXPECT_EQ(blocked.html, start + "<img><img><img>");
@@ -117,13 +123,36 @@ TEST(Sanitizer, EmbedsBlocksOrCollectsEachImage) {
   EXPECT_THAT(allowed.remote_urls, ElementsAre("HTTP://X.fr/a", "https://x.fr/?b&c"));
 }
 
+TEST(Sanitizer, ShowsOnlyTheDataImagesWhoseSizeItHasRead) {
+  const auto data_image = [](std::string_view type, const std::string& bytes) {
+    return fmt::format("<img alt=Logo width=10 src='data:{};base64,{}'>", type, encode_base64(bytes));
+  };
+  const auto svg = std::string{R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="4"/>)"};
+  const auto drawn = sanitize_html(data_image("image/svg+xml", svg), {}, RemoteImages::Blocked).html;
+  EXPECT_THAT(drawn, StartsWith(R"(<img alt="Logo" width="10" src="data:image/png;base64,)"));
+  for (const auto& refused : {data_image("image/svg+xml", "<svg>"), data_image("image/bmp", "BM\x36\0\0\0"),
+                              data_image("image/png", test::png(10'000, 5'001)), data_image("image/png", "\x89PNG")}) {
+    // The picture goes, its place stays.
+    EXPECT_EQ(sanitize_html(refused, {}, RemoteImages::Blocked).html, R"(<img alt="Logo" width="10">)") << refused;
+  }
+}
+
+TEST(Sanitizer, ShowsNoMorePixelsThanTheWebViewKeepsQuickly) {
+  // Each copy of a picture is decoded and kept on its own.
+  const InlineImageMap images{{"photo", {{"data:P", 40'000'000}, 0}}};
+  const auto sanitized = sanitize_html(repeat("<img alt=Photo src=cid:photo>", 3), images, RemoteImages::Blocked);
+  EXPECT_EQ(sanitized.html, repeat(R"(<img alt="Photo" src="data:P">)", 2) + R"(<img alt="Photo">)");
+  EXPECT_FALSE(sanitized.truncated);
+  EXPECT_THAT(sanitized.embedded_attachments, ElementsAre(0));
+}
+
 TEST(Sanitizer, BoundsTheCopiesOfAnInlineImage) {
   constexpr std::size_t kMiB = 1024 * 1024;
-  const InlineImageMap images{{"a", {std::string(7 * kMiB, 'x')}}};
+  const InlineImageMap images{{"a", {{std::string(7 * kMiB, 'x')}}}};
   auto sanitized = sanitize_html(repeat("<img src=cid:a>", 10'000), images, RemoteImages::Allowed);
   EXPECT_EQ(sanitized.html.size() / kMiB, 63);
-  EXPECT_TRUE(sanitized.html.ends_with(repeat("<img>", 250 - 9)));
-  EXPECT_FALSE(sanitized.budget.spend(2 * kMiB));
+  EXPECT_TRUE(sanitized.html.ends_with(repeat("<img>", 10'000 - 9)));
+  EXPECT_FALSE(sanitized.budget.spend({std::string(2 * kMiB, 'x')}));
 }
 
 TEST(Sanitizer, GivesEveryLongRunOfTextAPlaceToBreak) {
@@ -165,7 +194,7 @@ TEST(Sanitizer, KeepsNoMoreThanTheWebViewLaysOutQuickly) {
           "lettre d’information en a.</td></tr></table>",
           1'000) +
       repeat("<img src=cid:a>", 200);
-  const InlineImageMap images{{"a", {"data:image/png;base64,AAAA"}}};
+  const InlineImageMap images{{"a", {{"data:image/png;base64,AAAA", 64 * 64}}}};
   EXPECT_FALSE(sanitize_html(newsletter, images, RemoteImages::Blocked).truncated);
   // Text costs more the more elements of a run it lies in, each of which the web view lays out on every line.
   const auto kept_text = [](const std::string& html) {
@@ -174,10 +203,50 @@ TEST(Sanitizer, KeepsNoMoreThanTheWebViewLaysOutQuickly) {
   EXPECT_EQ(kept_text(repeat("x", 200'000)), 128 * 1024);
   const auto nested = kept_text(repeat("<b>", 16) + repeat("x", 200'000));
   EXPECT_TRUE(nested >= 128 * 1024 / 9 && nested <= 128 * 1024 / 9 + 64) << nested;
-  // Each picture costs the web view as much as many elements.
-  const auto pictures = sanitize_html(repeat("<img src=cid:a>", 50'000), images, RemoteImages::Blocked);
-  EXPECT_TRUE(pictures.truncated);
-  EXPECT_EQ(split(pictures.html, "<img").size() - 1, 250);
+}
+
+TEST(Sanitizer, CountsAPictureShownAsManyElementsAndOneBlockedAsOne) {
+  const InlineImageMap images{{"a", {{"data:image/png;base64,AAAA", 64 * 64}}}};
+  const auto shown = sanitize_html(repeat("<img src=cid:a>", 50'000), images, RemoteImages::Blocked);
+  EXPECT_TRUE(shown.truncated);
+  EXPECT_EQ(split(shown.html, "<img").size() - 1, 50'000 / 21 + 1);
+
+  // Rows of a newsletter, each with a picture that is not loaded, and its footer.
+  const auto row = "<tr><td><img src=https://x.fr/a.png width=600 height=300 alt=Photo></td><td>" +
+                   repeat("<p><a href=https://x.fr/>Lien</a> texte</p>", 25) + "</td></tr>";
+  const auto newsletter = "<table>" + repeat(row, 249) + "</table><p>Se désabonner</p>";
+  for (const auto remote : {RemoteImages::Blocked, RemoteImages::Allowed}) {
+    const auto sanitized = sanitize_html(newsletter, images, remote);
+    EXPECT_FALSE(sanitized.truncated);
+    EXPECT_THAT(sanitized.html, EndsWith("<p>Se désabonner</p>"));
+  }
+}
+
+TEST(Sanitizer, BoundsStyleSheetsApartAndCutsThemAfterARule) {
+  const auto rules = repeat(".a{color:red}", 40'000);
+  const auto sanitized =
+      sanitize_html("<style>" + rules + "@media print{p{x:y}}</style><p>Corps</p>", {}, RemoteImages::Blocked);
+  EXPECT_TRUE(sanitized.truncated);
+  EXPECT_THAT(sanitized.html, EndsWith(".a{color:red}</style><p>Corps</p>"));
+  EXPECT_LE(sanitized.html.size(), 256 * 1024 + 64);
+
+  // Five megabytes of style sheets leave the body its whole bound, in one sheet or many.
+  const auto body = repeat("<p>Un paragraphe de texte.</p>", 4'000);
+  for (const auto& styles : {"<style>" + repeat(".a{color:red}", 400'000) + "</style>",
+                             repeat("<style>" + repeat(".a{color:red}", 4'000) + "</style>", 100)}) {
+    EXPECT_THAT(sanitize_html(styles + body, {}, RemoteImages::Blocked).html, EndsWith(body));
+  }
+  const std::pair<std::string_view, std::string_view> cuts[] = {
+      {"a{x:y} b{x:y} c{x:y}", "a{x:y} b{x:y}"},
+      {"@media print{a{x:y}b{x:y}} c{x:y}", "@media print{a{x:y}b{x:y}}"},
+      {"@media print{a{x:y}b{x:y}c{x:y}}", ""},
+      {"@charset 'x'; a{x:y}", "@charset 'x';"},
+      // What counts is what is kept.
+      {"a{x:url(z)} b{x:y} c{x:y}", "a{} b{x:y}"},
+  };
+  for (const auto& [sheet, kept] : cuts) {
+    EXPECT_EQ(filter_style_sheet(sheet, 14 + (sheet.starts_with("@media") ? 14 : 0)).text, kept) << sheet;
+  }
 }
 
 /// Whether CSS holds a URL, or a function or at-rule whose name speaks of loading, in any letter case or prefix.

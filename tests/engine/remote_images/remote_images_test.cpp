@@ -7,17 +7,21 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include "base/base64.hpp"
 #include "base/text.hpp"
 #include "engine/message/sanitizer.hpp"
 #include "engine/remote_images/image_type.hpp"
 #include "support/certificates.hpp"
+#include "support/pictures.hpp"
 #include "support/repeat.hpp"
 #include "support/scripted_server.hpp"
 
 namespace velmor::test {
 namespace {
 
+using testing::EndsWith;
 using testing::HasSubstr;
+using testing::StartsWith;
 
 constexpr std::size_t kMiB = 1024 * 1024;
 
@@ -27,7 +31,15 @@ std::string page(std::string_view status_and_headers, std::string_view body = ""
   return fmt::format("HTTP/1.1 {}\r\nConnection: close\r\n\r\n{}", status_and_headers, body);
 }
 
-std::string gif(std::size_t size = 4) { return page("200 OK", "GIF8" + std::string(size - 4, 'x')); }
+/// A picture of one pixel, as long as asked.
+std::string one_pixel(std::size_t size = 0) {
+  const auto header = gif(1, 1);
+  return header + std::string(size - std::min(size, header.size()), 'x');
+}
+
+std::string gif_page(std::size_t size = 0) { return page("200 OK", one_pixel(size)); }
+
+const std::string kShownGif = fmt::format(R"(<img src="data:image/gif;base64,{}">)", encode_base64(one_pixel()));
 
 /// Answers one request for each page, in whatever order they come.
 Step serves(Pages pages) {
@@ -117,7 +129,7 @@ InlinedImages inline_into(const Cited& cited, std::span<const std::string> urls,
 }
 
 TEST(RemoteImages, NeverDialsALocalAddressBehindAPublicName) {
-  const ScriptedServer server{serves({{"/0", gif()}})};
+  const ScriptedServer server{serves({{"/0", gif_page()}})};
   EXPECT_EQ(inline_into(citing({0}), urls(server, 1), resolving_to(server)).fragment, cited({0}));
   // The server's one answer is still there.
   EXPECT_EQ(inline_into(citing({0}), urls(server, 1), reaching(server)).loaded, 1);
@@ -126,18 +138,18 @@ TEST(RemoteImages, NeverDialsALocalAddressBehindAPublicName) {
 TEST(RemoteImages, GoesStraightToTheServerWhateverProxyTheEnvironmentNames) {
   // A proxy would dial for us, local addresses included. Nothing listens on port 1.
   const ScopedEnvironment proxy{{"http_proxy", "http://127.0.0.1:1"}, {"no_proxy", nullptr}, {"NO_PROXY", nullptr}};
-  const ScriptedServer server{serves({{"/0", gif()}})};
+  const ScriptedServer server{serves({{"/0", gif_page()}})};
   EXPECT_EQ(inline_into(citing({0}), urls(server, 1), reaching(server)).loaded, 1);
 }
 
 TEST(RemoteImages, FollowsThreeRedirectsAndVetsEach) {
   const auto moved = [](const std::string& location) { return page("302 Found\r\nLocation: " + location); };
-  const ScriptedServer inside{serves({{"/0", gif()}})};
+  const ScriptedServer inside{serves({{"/0", gif_page()}})};
   const ScriptedServer server{serves({
       {"/0", moved("a")},
       {"/a", moved("b")},
       {"/b", moved("c")},
-      {"/c", gif()},
+      {"/c", gif_page()},
       {"/1", moved("d")},
       {"/d", moved("e")},
       {"/e", moved("f")},
@@ -149,25 +161,27 @@ TEST(RemoteImages, FollowsThreeRedirectsAndVetsEach) {
   // Another spelling of loopback, which reaches the same server unless it is refused.
   network.options.resolved.push_back(fmt::format("rebound.example:{}:[::ffff:127.0.0.1]", inside.port()));
   const auto inlined = inline_into(citing({0, 1, 2, 3}), urls(server, 4), network);
-  EXPECT_EQ(inlined.fragment, "<img src=\"data:image/gif;base64,R0lGOA==\">" + cited({1, 2, 3}));
+  EXPECT_EQ(inlined.fragment, kShownGif + cited({1, 2, 3}));
   EXPECT_EQ(inline_into(citing({0}), urls(inside, 1), reaching(inside)).loaded, 1);
 }
 
 TEST(RemoteImages, EmbedsTheFirstEightyThatAreImages) {
-  Pages pages{{"/1", page("200 OK\r\nContent-Type: IMAGE/SVG+xml; charset=x", "svg")},
+  Pages pages{{"/1", page("200 OK\r\nContent-Type: IMAGE/SVG+xml; charset=x",
+                          R"(<svg xmlns="http://www.w3.org/2000/svg" width="2" height="1"/>)")},
               {"/2", page("404 Not Found", "GIF8")},
               {"/3", page("200 OK\r\nContent-Type: text/html", "<p>")}};
-  for (int i = 0; i < 80; ++i) pages.emplace(fmt::format("/{}", i), gif());
+  for (int i = 0; i < 80; ++i) pages.emplace(fmt::format("/{}", i), gif_page());
   const ScriptedServer server{serves(pages)};
   const auto inlined = inline_into(citing({1, 10, 10, 2, 3, 80}), urls(server, 100), reaching(server));
-  EXPECT_EQ(inlined.fragment, "<img src=\"data:image/svg+xml;base64,c3Zn\">" +
-                                  repeat("<img src=\"data:image/gif;base64,R0lGOA==\">", 2) + cited({2, 3, 80}));
+  // A drawing comes as a picture drawn.
+  EXPECT_THAT(inlined.fragment, StartsWith(R"(<img src="data:image/png;base64,)"));
+  EXPECT_THAT(inlined.fragment, EndsWith(repeat(kShownGif, 2) + cited({2, 3, 80})));
   EXPECT_EQ(inlined.loaded, 2);
   EXPECT_EQ(inlined.blocked, 98);
 }
 
 TEST(RemoteImages, ReplacesOnlyTheSourcesOfTheImagesThatWereFetched) {
-  const ScriptedServer server{serves({{"/0", gif()}})};
+  const ScriptedServer server{serves({{"/0", gif_page()}})};
   // The placeholder's text, where a message may write it: in a style sheet, an attribute, the text, a link and an
   // image.
   const auto sanitized = sanitize_html(
@@ -179,27 +193,38 @@ TEST(RemoteImages, ReplacesOnlyTheSourcesOfTheImagesThatWereFetched) {
                                             sanitized.budget, reaching(server));
   EXPECT_EQ(inlined.fragment,
             R"(<style>p::before{content:"cid:velmor-remote-0"}</style><p title="cid:velmor-remote-0">)"
-            R"("cid:velmor-remote-0"</p><a href="cid:velmor-remote-0" rel="noopener noreferrer">lien</a>)"
-            R"(<img src="data:image/gif;base64,R0lGOA=="><img>)");
+            R"("cid:velmor-remote-0"</p><a href="cid:velmor-remote-0" rel="noopener noreferrer">lien</a>)" +
+                kShownGif + "<img>");
   EXPECT_EQ(inlined.loaded, 1);
 }
 
 TEST(RemoteImages, BoundsOneImageAndAllOfThem) {
-  const ScriptedServer server{serves({{"/0", gif(4 * kMiB + 1)},
-                                      {"/1", gif(4 * kMiB)},
-                                      {"/2", gif(4 * kMiB)},
-                                      {"/3", gif(4 * kMiB)},
-                                      {"/4", gif(4 * kMiB)},
-                                      {"/5", gif(3 * kMiB)},
-                                      {"/6", gif(kMiB + 1)},
-                                      {"/7", gif(kMiB)}})};
+  const ScriptedServer server{serves({{"/0", gif_page(4 * kMiB + 1)},
+                                      {"/1", gif_page(4 * kMiB)},
+                                      {"/2", gif_page(4 * kMiB)},
+                                      {"/3", gif_page(4 * kMiB)},
+                                      {"/4", gif_page(4 * kMiB)},
+                                      {"/5", gif_page(3 * kMiB)},
+                                      {"/6", gif_page(kMiB + 1)},
+                                      {"/7", gif_page(kMiB)}})};
   const auto inlined = inline_into(citing({0, 6, 1, 2, 3, 4, 5, 7}), urls(server, 8), reaching(server));
   EXPECT_TRUE(inlined.fragment.starts_with(cited({0, 6})));
   EXPECT_EQ(inlined.loaded, 6);
 }
 
+TEST(RemoteImages, ShowsOnlyThePicturesWhoseSizeItHasReadAndBoundsTheirPixels) {
+  const auto large = png(5'000, 5'000);
+  const ScriptedServer server{serves({{"/0", page("200 OK\r\nContent-Type: image/png", png(16'000, 16'000))},
+                                      {"/1", page("200 OK\r\nContent-Type: image/bmp", "BM\x36")},
+                                      {"/2", page("200 OK", large)}})};
+  const auto inlined = inline_into(citing({0, 1, 2, 2, 2, 2, 2}), urls(server, 3), reaching(server));
+  const auto shown = fmt::format(R"(<img src="data:image/png;base64,{}">)", encode_base64(large));
+  EXPECT_EQ(inlined.fragment, cited({0, 1}) + repeat(shown, 4) + cited({2}));
+  EXPECT_EQ(inlined.loaded, 1);
+}
+
 TEST(RemoteImages, BoundsTheCopiesOfAnImage) {
-  const ScriptedServer server{serves({{"/0", gif(3 * kMiB)}})};
+  const ScriptedServer server{serves({{"/0", gif_page(3 * kMiB)}})};
   const auto inlined = inline_into(citing(std::vector<std::size_t>(10'000, 0)), urls(server, 1), reaching(server));
   EXPECT_LT(inlined.fragment.size(), 65 * kMiB);
   EXPECT_TRUE(inlined.fragment.ends_with(repeat(cited({0}), 10'000 - 15)));
