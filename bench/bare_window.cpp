@@ -1,8 +1,11 @@
 // The least that any program with a web interface costs on this desktop: one window that shows one line of text.
-// It has the main window's size, and every setting of the web engine by which Velmor saves time or memory.
+// It has the main window's size, every setting of the web engine by which Velmor saves time or memory, and draws as
+// Velmor does on this machine, composited or not.
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
+
+#include "platform/linux/gl_renderer.hpp"
 
 namespace {
 
@@ -18,6 +21,9 @@ GtkWidget* make_view() {
   webkit_settings_set_enable_page_cache(settings, FALSE);
   webkit_settings_set_enable_webgl(settings, FALSE);
   webkit_settings_set_enable_media_stream(settings, FALSE);
+  if (velmor::platform::compositing_here() == velmor::platform::Compositing::Never) {
+    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  }
   return view;
 }
 

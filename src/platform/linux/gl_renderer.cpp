@@ -71,4 +71,9 @@ std::optional<std::string> default_gl_renderer() {
   return renderer;
 }
 
+std::optional<Compositing> compositing_here() {
+  if (g_getenv("WEBKIT_FORCE_COMPOSITING_MODE") || g_getenv("WEBKIT_DISABLE_COMPOSITING_MODE")) return std::nullopt;
+  return compositing_for(default_gl_renderer());
+}
+
 }  // namespace velmor::platform

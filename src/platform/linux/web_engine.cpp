@@ -41,9 +41,7 @@ Object<WebKitSettings> make_settings() {
   webkit_settings_set_enable_webgl(settings.get(), FALSE);
   webkit_settings_set_enable_media_stream(settings.get(), FALSE);
   forbid_speculative_connections(settings.get());
-  // The engine reads the user's own choice from these, which stands.
-  const bool chosen = g_getenv("WEBKIT_FORCE_COMPOSITING_MODE") || g_getenv("WEBKIT_DISABLE_COMPOSITING_MODE");
-  if (!chosen && compositing_for(default_gl_renderer()) == Compositing::Never) {
+  if (compositing_here() == Compositing::Never) {
     webkit_settings_set_hardware_acceleration_policy(settings.get(), WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   }
   return settings;
