@@ -79,7 +79,8 @@ InboxMarks marks_on_server(ImapClient& client) {
 
 InboxMarks marks_in_cache(Driver& program, const std::string& account_id) {
   InboxMarks marks;
-  for (const Json& row : program.ok("mail_cached", {{"accountId", account_id}, {"folder", "INBOX"}}).at("messages")) {
+  const Json cached = program.ok("mail_cached", {{"accountId", account_id}, {"folder", "INBOX"}});
+  for (const Json& row : cached.at("messages")) {
     auto keywords = row.at("keywords").get<std::vector<std::string>>();
     std::ranges::sort(keywords);
     marks[row.at("uid")] = {row.at("seen"), row.at("flagged"), keywords};
