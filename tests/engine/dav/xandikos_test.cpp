@@ -179,7 +179,7 @@ TEST(XandikosCards, ShowAVcardTwoAndACardWithoutANameAndSaveAFieldOfEachLeavingT
   EXPECT_EQ(anonymous["displayName"], "");
   EXPECT_EQ(jose["displayName"], "Ñ Ñ Ñ");
   EXPECT_EQ(jose["phones"][0]["label"], "HOME");
-  EXPECT_EQ(jose["phones"][1]["label"], "WORK");
+  EXPECT_EQ(jose["phones"][1]["label"], "WORK,VOICE");
   EXPECT_EQ(jose["emails"][0]["label"], "INTERNET");
   EXPECT_EQ(jose["emails"][0]["primary"], true);
 
@@ -197,6 +197,58 @@ TEST(XandikosCards, ShowAVcardTwoAndACardWithoutANameAndSaveAFieldOfEachLeavingT
   EXPECT_EQ(remote.send("GET", "contacts/addressbook/anonyme.vcf"),
             replace_all(nameless, "END:VCARD", "N:;;;;\r\nTITLE:Chef\r\nEND:VCARD"));
   EXPECT_THAT(column_of(contacts(), "title"), ElementsAre("Chef", "Chef"));
+}
+
+/// Each card is saved with a new title, and reads back as it read before, from what the server keeps.
+TEST(XandikosCards, GiveBackEveryShapeOfLineThatASaveLeavesSoThatTheCardReadsTheSame) {
+  TestProgram program;
+  Servers servers{{"--only", "dav", "--xandikos"}};
+  NewAccount account = servers.account();
+  account.carddav.enabled = true;
+  const std::string id = program.seed_account(account);
+  RemoteDav remote{account.carddav.base_url, Servers::kUser, kUserFolder};
+  const auto path = [](std::size_t number) { return fmt::format("contacts/addressbook/{:02}.vcf", number); };
+  for (std::size_t number = 0; number < kCardLineShapes.size(); ++number) {
+    remote.send("PUT", path(number), kCardLineShapes[number]);
+  }
+  const Json period{{"accountId", id},
+                    {"start", "2025-01-01T00:00:00Z"},
+                    {"end", "2025-01-02T00:00:00Z"},
+                    {"syncCalendars", false},
+                    {"syncContacts", true}};
+  const auto contacts = [&] {
+    Json shown = program.ok("dav_sync", period)["contacts"];
+    EXPECT_EQ(shown.size(), kCardLineShapes.size());
+    return shown;
+  };
+  const auto read = [](Json shown) {
+    for (Json& contact : shown) {
+      contact.erase("etag");
+      contact["title"] = nullptr;
+    }
+    return shown;
+  };
+  const Json before = contacts();
+  const Json& last = before.back();
+  EXPECT_EQ(last["lastName"], "Müller");
+  EXPECT_EQ(last["phones"][0]["label"], "HOME,FAX");
+  for (Json contact : before) {
+    for (const char* key : {"organization", "title", "note"}) {
+      if (contact[key].is_null()) contact.erase(key);
+    }
+    contact["title"] = "Chef";
+    EXPECT_THAT(program.call("dav_contact_save", {{"accountId", id}, {"contact", contact}}), Succeeds());
+  }
+  const auto without_title = [](std::string text) {
+    for (const std::string_view title : {"TITLE:Avant\r\n", "TITLE:Chef\r\n"}) text = replace_all(text, title, "");
+    return text;
+  };
+  for (std::size_t number = 0; number < kCardLineShapes.size(); ++number) {
+    EXPECT_EQ(without_title(remote.send("GET", path(number))), without_title(with_crlf(kCardLineShapes[number])));
+  }
+  const Json after = contacts();
+  for (const Json& contact : after) EXPECT_EQ(contact["title"], "Chef") << contact;
+  EXPECT_EQ(read(after), read(before));
 }
 
 /// Each server's answer to an address that names nothing.

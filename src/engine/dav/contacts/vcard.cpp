@@ -106,14 +106,21 @@ std::optional<DavContactValue> typed_value(const ContentLine& line, std::string_
   // vCard 3 marks the preferred value with a type (RFC 2426), vCard 4 with a parameter of its own (RFC 6350), and
   // vCard 2.1 with a bare word.
   const auto types = type_values(line);
-  const auto label = std::ranges::find_if_not(types, is_preference);
+  // Every type shows: a number may be at home and a fax, and one that is a fax is no phone to call.
+  std::vector<std::string> label;
+  bool unlabelled = true;
+  for (const std::string_view type : types) {
+    if (is_preference(type)) continue;
+    unlabelled = false;
+    if (!type.empty()) label.emplace_back(type);
+  }
   const bool has_preference = std::ranges::any_of(line.parameters(), [](std::string_view parameter) {
     return is_preference(trim(parameter)) || starts_with_ignoring_case(trim(parameter), "PREF=");
   });
   return DavContactValue{
       .id = name_digest_text(fmt::format("{}\n{}", name, value)),
       .value = value,
-      .label = std::string(label == types.end() ? "other" : *label),
+      .label = unlabelled ? "other" : join(label, ","),
       .primary = has_preference || std::ranges::any_of(types, is_preference),
   };
 }

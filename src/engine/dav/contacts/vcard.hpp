@@ -15,7 +15,7 @@ struct DavContactValue {
   /// The same for the same value, in any card.
   std::string id{};
   std::string value{};
-  /// Such as "home"; on writing, several words may be separated by commas.
+  /// Such as "home", or "HOME,FAX": each type of the value but the preference, separated by commas.
   std::string label{};
   bool primary = false;
 

@@ -100,39 +100,36 @@ bool take_soft_break(std::string& joined, std::size_t start, std::optional<bool>
   return *quoted_printable;
 }
 
-/// The last source, from where it begins to the end of `line`.
-void extend_source(std::vector<std::string_view>& sources, const char* begin, std::string_view line) {
-  if (sources.empty()) sources.emplace_back(begin, 0);
-  std::string_view& source = sources.back();
-  source = std::string_view(source.data(), line.data() + line.size() - source.data());
-}
-
 }  // namespace
+
+std::string_view UnfoldedLines::source(std::string_view folded, std::size_t index) const {
+  const std::size_t end = index + 1 < starts.size() ? starts[index + 1] : folded.size();
+  return folded.substr(starts.at(index), end - starts.at(index));
+}
 
 UnfoldedLines unfold_with_sources(std::string_view text) {
   UnfoldedLines unfolded;
   std::string& joined = unfolded.text;
   joined.reserve(text.size());
+  const char* const first = text.data();
   std::size_t line_start = 0;
   std::optional<bool> quoted_printable;
   bool soft_break = false;
   while (!text.empty()) {
-    const char* const begin = text.data();
+    const auto offset = static_cast<std::size_t>(text.data() - first);
     std::string_view line = take_physical_line(text);
     // A card's end is never part of a value, whatever a writer left before it.
     const bool continues =
         soft_break && !starts_with_ignoring_case(line, "END:") && !starts_with_ignoring_case(line, "BEGIN:");
     if (soft_break && !continues) joined += '=';
-    if (continues) {
-      extend_source(unfolded.sources, begin, line);
-    } else if (line.starts_with(' ') || line.starts_with('\t')) {
-      line.remove_prefix(1);
-      extend_source(unfolded.sources, begin, line);
-    } else {
-      if (!unfolded.sources.empty()) joined += '\n';
+    const bool folded = !continues && (line.starts_with(' ') || line.starts_with('\t'));
+    if (folded) line.remove_prefix(1);
+    // A fold before any line begins the first.
+    if (unfolded.starts.empty() || (!continues && !folded)) {
+      if (!unfolded.starts.empty()) joined += '\n';
       line_start = joined.size();
       quoted_printable.reset();
-      unfolded.sources.push_back(line);
+      unfolded.starts.push_back(unfolded.starts.empty() ? 0 : offset);
     }
     joined += line;
     soft_break = take_soft_break(joined, line_start, quoted_printable);

@@ -40,9 +40,13 @@ std::string_view take_physical_line(std::string_view& text);
 /// A text's logical lines, joined by line feeds, and what each of them came as.
 struct UnfoldedLines {
   std::string text;
-  /// For each logical line, in order, the physical lines that it came from: its folds and the soft line breaks of
-  /// quoted-printable included, its own line break not.
-  std::vector<std::string_view> sources;
+  /// For each logical line, in order, the offset in the text where it begins. It runs to where the next begins, or to
+  /// the end: its folds, the soft line breaks of quoted-printable, the empty lines that these join to it and its own
+  /// line break are all of it.
+  std::vector<std::size_t> starts;
+
+  /// The physical lines of one logical line, with their line breaks.
+  [[nodiscard]] std::string_view source(std::string_view folded, std::size_t index) const;
 };
 
 /// Joins the folded lines, and makes every line break a line feed. A line in vCard 2.1's quoted-printable whose value

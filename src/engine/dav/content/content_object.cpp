@@ -55,17 +55,20 @@ std::optional<std::string> text_property(Properties properties, std::string_view
   return unescape_text(line->value);
 }
 
-ContentObject::ContentObject(std::string_view text) : unfolded_(unfold_with_sources(text)), lines_(read_lines()) {}
+ContentObject::ContentObject(std::string_view text)
+    : text_(text), unfolded_(unfold_with_sources(text)), lines_(read_lines()) {}
 
 std::vector<ContentLine> ContentObject::read_lines() {
   std::vector<ContentLine> lines = split_content_lines(unfolded_.text);
   for (ContentLine& line : lines) {
     const auto charset = charset_of(line);
     const bool quoted_printable = line.is_quoted_printable();
-    if (!quoted_printable && (!charset || equals_ignoring_case(*charset, "UTF-8"))) continue;
+    // Without a charset, bytes that are not UTF-8 are read as a message's are.
+    const bool in_utf8 = charset ? equals_ignoring_case(*charset, "UTF-8") : is_valid_utf8(line.value);
+    if (!quoted_printable && in_utf8) continue;
     const std::string bytes = quoted_printable ? decode_quoted_printable(line.value) : std::string(line.value);
     line.value =
-        decoded_values_.emplace_back(replace_all(mime::decode_charset(bytes, charset.value_or("UTF-8")), "\r\n", "\n"));
+        decoded_values_.emplace_back(replace_all(mime::decode_charset(bytes, charset.value_or("")), "\r\n", "\n"));
   }
   return lines;
 }
@@ -105,28 +108,38 @@ void ContentObject::replace_component(const Component& component, const Property
 
 std::string ContentObject::folded() const {
   std::string folded;
-  const auto append_as_it_came = [&](std::size_t index) {
+  // Where the last line written as it came begins, when it ends with a soft line break of quoted-printable that only
+  // the end of a component kept from going on: a line written after it would read as part of its value.
+  std::optional<std::size_t> open_value;
+  const auto append_as_it_came = [&](const ContentLine& line) {
+    const std::size_t start = folded.size();
     // Its line breaks become CR LF, as every other line's.
-    for (std::string_view source = unfolded_.sources.at(index); !source.empty();) {
+    for (std::string_view source = unfolded_.source(text_, line.index); !source.empty();) {
       folded.append(take_physical_line(source)).append("\r\n");
     }
-    if (unfolded_.sources.at(index).empty()) folded.append("\r\n");
+    open_value = line.text.ends_with('=') && line.is_quoted_printable() ? std::optional(start) : std::nullopt;
+  };
+  const auto append_new = [&](const std::string& line) {
+    const std::string written = fold_content_lines(std::span(&line, 1));
+    // It goes before that line, which the end of its component still follows.
+    folded.insert(open_value.value_or(folded.size()), written);
+    if (open_value) *open_value += written.size();
   };
   const auto append_from = [&](const LinesByIndex& edits, std::size_t index) {
     const auto edit = edits.find(index);
     if (edit == edits.end()) return false;
     for (const Written& written : edit->second) {
       if (const auto* kept = std::get_if<std::size_t>(&written)) {
-        append_as_it_came(*kept);
+        append_as_it_came(lines_[*kept]);
       } else {
-        folded.append(fold_content_lines(std::span(&std::get<std::string>(written), 1)));
+        append_new(std::get<std::string>(written));
       }
     }
     return true;
   };
   for (const ContentLine& line : lines_) {
     append_from(inserted_, line.index);
-    if (!append_from(replaced_, line.index)) append_as_it_came(line.index);
+    if (!append_from(replaced_, line.index)) append_as_it_came(line);
   }
   return folded;
 }

@@ -68,6 +68,7 @@ class ContentObject {
 
   [[nodiscard]] std::vector<ContentLine> read_lines();
 
+  const std::string_view text_;
   const UnfoldedLines unfolded_;
   /// The values of the lines that are not written as they read; they never move.
   std::deque<std::string> decoded_values_;
