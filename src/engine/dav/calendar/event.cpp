@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
-#include <limits>
 #include <map>
 #include <memory>
 #include <utility>
@@ -31,21 +30,13 @@ std::optional<IcalDateTime> read_time(Properties properties, std::string_view na
   return line != nullptr ? parse_ical_datetime(*line, line->value, zones) : std::nullopt;
 }
 
-/// At most `room` of them, in the order of the text: those after are not read.
-std::vector<DateListItem> read_dates(Properties properties, std::string_view name, const ObjectZones& zones,
-                                     std::size_t room = std::numeric_limits<std::size_t>::max()) {
-  std::vector<DateListItem> items;
-  for (const ContentLine& line : properties) {
-    if (items.size() == room) break;
-    if (line.name != name) continue;
-    std::ranges::copy(parse_date_list(line, zones, room - items.size()), std::back_inserter(items));
-  }
-  return items;
-}
-
+/// Of RECURRENCE-ID, which names one.
 std::vector<IcalDateTime> read_times(Properties properties, std::string_view name, const ObjectZones& zones) {
   std::vector<IcalDateTime> times;
-  for (const DateListItem& item : read_dates(properties, name, zones)) times.push_back(item.time);
+  for (const ContentLine& line : properties) {
+    if (line.name != name) continue;
+    for (const DateListItem& item : parse_date_list(line, zones)) times.push_back(item.time);
+  }
   return times;
 }
 
@@ -92,8 +83,9 @@ std::optional<ParsedEvent> read_vevent(Component component, std::string_view def
       event.further_rules.push_back(std::move(rule));
     }
   }
-  event.excluded = read_times(properties, "EXDATE", zones);
-  event.added = read_dates(properties, "RDATE", zones, kMaxTimesInPeriod);
+  event.has_added_dates = std::ranges::any_of(properties, [&](const ContentLine& line) {
+    return line.name == "RDATE" && !parse_date_list(line, zones, 1).empty();
+  });
   return event;
 }
 
