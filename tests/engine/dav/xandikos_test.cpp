@@ -2,13 +2,18 @@
 #include <array>
 #include <chrono>
 #include <fstream>
+#include <functional>
 
 #include <fmt/chrono.h>
 
+#include "engine/dav/calendar/recurrence.hpp"
 #include "engine/dav/remote_dav.hpp"
 #include "engine/dav/samples.hpp"
+#include "support/driver.hpp"
 #include "support/matchers.hpp"
+#include "support/process.hpp"
 #include "support/servers.hpp"
+#include "support/temp_dir.hpp"
 #include "support/test_program.hpp"
 
 namespace velmor::test {
@@ -197,6 +202,69 @@ TEST(XandikosCards, ShowAVcardTwoAndACardWithoutANameAndSaveAFieldOfEachLeavingT
   EXPECT_EQ(remote.send("GET", "contacts/addressbook/anonyme.vcf"),
             replace_all(nameless, "END:VCARD", "N:;;;;\r\nTITLE:Chef\r\nEND:VCARD"));
   EXPECT_THAT(column_of(contacts(), "title"), ElementsAre("Chef", "Chef"));
+}
+
+/// An event at midnight UTC on 1 January 2025 with `lines` after its start.
+std::string event_with(const std::string& lines) {
+  return crlf("BEGIN:VCALENDAR|VERSION:2.0|PRODID:test|BEGIN:VEVENT|UID:minutes|DTSTART:20250101T000000Z|"
+              "DURATION:PT1M|SUMMARY:Chaque minute") +
+         lines + crlf("END:VEVENT|END:VCALENDAR");
+}
+
+/// `count` lines, each made by `line` of its number from 1.
+std::string numbered_lines(int count, const std::function<std::string(int)>& line) {
+  std::string lines;
+  for (int number = 1; number <= count; ++number) lines.append(line(number)).append("\r\n");
+  return lines;
+}
+
+TEST(XandikosEvents, OfMillionsOfDatesOrLinesAreListedInLittleMemory) {
+  const Seconds midnight{std::chrono::seconds(1'735'689'600)};
+  const std::size_t added = dav::kMaxInstants;
+  const std::vector<std::pair<std::string, std::size_t>> objects{
+      // 17 MB of exclusions in one line.
+      {added_dates(midnight, std::chrono::minutes(1), 10, 1'000'000), 0},
+      // 24 MB of extra dates, one a line.
+      {event_with(numbered_lines(1'000'000,
+                                 [&](int minute) {
+                                   return "RDATE:" + dav::dav_utc_stamp(midnight + std::chrono::minutes(minute));
+                                 })),
+       added},
+      // 21 MB of lines that say nothing, beside an alarm or not.
+      {event_with(numbered_lines(3'000'000, [](int) { return "X-A:1"; })), 0},
+      {event_with(numbered_lines(3'000'000, [](int) { return "X-A:1"; }) +
+                  crlf("BEGIN:VALARM|ACTION:DISPLAY|TRIGGER:-PT5M|DESCRIPTION:Rappel|END:VALARM")),
+       0},
+  };
+  for (const auto& [body, dates] : objects) {
+    // The core in a process of its own, as the program runs it, which nothing else has made grow. It adds an account
+    // only once it has logged in to its mail.
+    TestProgram program;
+    const DavServer server{program, {"--xandikos"}, "calendars/calendar/"};
+    server.put("large.ics", body);
+    const TempDir profile;
+    Driver core(profile.path());
+    core.ok("mail_watch_configure", {{"mode", "manual"}});
+    const Json period{{"accountId", core.add_account(server.account)},
+                      {"start", "1970-01-01T00:00:00Z"},
+                      {"end", "2040-01-01T00:00:00Z"},
+                      {"syncCalendars", true},
+                      {"syncContacts", false}};
+    const auto started = std::chrono::steady_clock::now();
+    const Json snapshot = core.ok("dav_sync", period);
+    const std::chrono::duration<double> time = std::chrono::steady_clock::now() - started;
+    // The earliest extra dates that the exclusions leave, as many as a rule may give, beside the start.
+    EXPECT_THAT(snapshot["errors"], IsEmpty());
+    EXPECT_EQ(snapshot["events"].size(), dates + 1);
+    const long peak_kilobytes = peak_kilobytes_of(core.id());
+    EXPECT_EQ(core.quit(), 0);
+    if (kCostsAreTold) {
+      EXPECT_LT(time, std::chrono::seconds(20));
+      EXPECT_LT(peak_kilobytes, 400 * 1024);
+    }
+    std::cerr << fmt::format("{} MB listed in {:.1f} s, {} MB at the peak\n", body.size() >> 20, time.count(),
+                             peak_kilobytes >> 10);
+  }
 }
 
 /// Each card is saved with a new title, and reads back as it read before, from what the server keeps.

@@ -166,7 +166,7 @@ bool is_marker(const ContentLine& line, std::string_view marker, std::string_vie
 }  // namespace
 
 ObjectZones::ObjectZones(const ContentObject& object, Zone system_zone) : system_(std::move(system_zone)) {
-  const Properties lines = object.lines();
+  const std::span<const ContentLine> lines = object.lines();
   std::optional<std::string> tzid;
   std::vector<Observance> observances;
   std::optional<std::size_t> observance_start;

@@ -55,10 +55,10 @@ std::optional<ContactView> read_contact(Properties card, const CardSource& sourc
 }
 
 /// The first whole card of a resource, which is the one that an edit changes; every line when none is whole.
-std::vector<ContentLine> card_lines(const ContentObject& object) {
+Component card_of(const ContentObject& object) {
   auto cards = object.components("VCARD");
-  if (cards.empty()) return {object.lines().begin(), object.lines().end()};
-  return {cards.front().properties.begin(), cards.front().properties.end()};
+  if (cards.empty()) return {.properties = object.lines()};
+  return std::move(cards.front());
 }
 
 /// Its `members` are still the card's entries.
@@ -128,7 +128,8 @@ ContactsView build_contacts_view(std::string_view account_id, const DavCache& ca
     const auto book = books.find(resource.collection_url);
     if (book == books.end()) continue;
     const ContentObject object(resource.body);
-    const std::vector<ContentLine> card = card_lines(object);
+    const Component whole = card_of(object);
+    const Properties card = whole.properties;
     const CardSource source{account_id, *book->second, resource};
     if (is_group(card)) {
       view.groups.push_back(read_group(card, source));

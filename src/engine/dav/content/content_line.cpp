@@ -111,6 +111,7 @@ UnfoldedLines unfold_with_sources(std::string_view text) {
   UnfoldedLines unfolded;
   std::string& joined = unfolded.text;
   joined.reserve(text.size());
+  unfolded.starts.reserve(static_cast<std::size_t>(std::ranges::count(text, '\n')) + 1);
   const char* const first = text.data();
   std::size_t line_start = 0;
   std::optional<bool> quoted_printable;
@@ -142,6 +143,8 @@ std::string unfold_content_lines(std::string_view text) { return std::move(unfol
 
 std::vector<ContentLine> split_content_lines(std::string_view unfolded) {
   std::vector<ContentLine> lines;
+  // Exactly as many as there are: an object of millions of short lines is not held twice while the list grows.
+  lines.reserve(static_cast<std::size_t>(std::ranges::count(unfolded, '\n')) + 1);
   while (!unfolded.empty()) {
     lines.push_back(parse_content_line(take_physical_line(unfolded)));
     lines.back().index = lines.size() - 1;

@@ -13,24 +13,25 @@ bool is_marker(const ContentLine& line, std::string_view marker, std::string_vie
   return equals_ignoring_case(line.head, marker) && equals_ignoring_case(line.value, kind);
 }
 
-Component read_component(Properties inside, std::size_t end_index) {
-  Component component{.properties = inside, .own_lines = {}, .insertion_index = end_index};
+Component read_component(std::span<const ContentLine> inside, std::size_t end_index) {
+  Component component{.properties = inside, .insertion_index = end_index};
   const auto nested = std::ranges::find_if(inside, [](const ContentLine& line) { return line.is("BEGIN"); });
   if (nested == inside.end()) return component;
   component.insertion_index = nested->index;
-  auto own = std::make_shared<std::vector<ContentLine>>();
+  // The runs of its own lines between those of the nested components.
+  std::vector<Properties::Run> runs;
   std::size_t depth = 0;
-  for (const ContentLine& line : inside) {
+  std::size_t run_start = 0;
+  for (std::size_t at = 0; at < inside.size(); ++at) {
+    const ContentLine& line = inside[at];
     if (line.is("BEGIN")) {
-      ++depth;
-    } else if (depth == 0) {
-      own->push_back(line);
-    } else if (line.is("END")) {
-      --depth;
+      if (depth++ == 0) runs.push_back(inside.subspan(run_start, at - run_start));
+    } else if (depth > 0 && line.is("END") && --depth == 0) {
+      run_start = at + 1;
     }
   }
-  component.properties = *own;
-  component.own_lines = std::move(own);
+  if (depth == 0) runs.push_back(inside.subspan(run_start));
+  component.properties = Properties(std::move(runs));
   return component;
 }
 
