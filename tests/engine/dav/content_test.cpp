@@ -24,11 +24,11 @@ TEST(ContentLines, GoOnAfterTheSoftLineBreaksOfQuotedPrintableAlone) {
 
 TEST(ContentLines, BeginTheValueAtTheFirstColonOutsideQuotes) {
   const auto line = parse_content_line(R"(item1.DESCRIPTION;ALTREP="cid:a;b.c";LANGUAGE=fr:10:00 "sharp")");
-  EXPECT_EQ(line.name, "DESCRIPTION");
+  EXPECT_EQ(line.name(), "DESCRIPTION");
   EXPECT_THAT(line.parameters(), ElementsAre(R"(ALTREP="cid:a;b.c")", "LANGUAGE=fr"));
-  EXPECT_EQ(line.value, R"(10:00 "sharp")");
-  EXPECT_EQ(parse_content_line(R"(NOTE;X="open:text)").value, "text");
-  EXPECT_EQ(parse_content_line("NOTE").name, "");
+  EXPECT_EQ(line.value(), R"(10:00 "sharp")");
+  EXPECT_EQ(parse_content_line(R"(NOTE;X="open:text)").value(), "text");
+  EXPECT_EQ(parse_content_line("NOTE").name(), "");
 }
 
 TEST(ContentLines, UnescapeInOnePassWhatTheyEscape) {
@@ -55,7 +55,7 @@ TEST(ContentLines, FoldALineThatBeginsWithABlankSoThatItStaysALine) {
   ASSERT_EQ(unfolded, "END:VEVENT\n x\nEND:VCALENDAR");
   const std::vector<ContentLine> lines = split_content_lines(unfolded);
   Texts texts;
-  for (const ContentLine& line : lines) texts.emplace_back(line.text);
+  for (const ContentLine& line : lines) texts.emplace_back(line.text());
   EXPECT_EQ(unfold_content_lines(fold_content_lines(texts)), unfolded);
   EXPECT_EQ(unfold_content_lines(fold_content_lines(Texts{"\t" + std::string(200, 'a')})),
             "\t" + std::string(200, 'a'));

@@ -27,14 +27,14 @@ const ContentLine* find_time_property(Properties properties, std::string_view na
 
 std::optional<IcalDateTime> read_time(Properties properties, std::string_view name, const ObjectZones& zones) {
   const ContentLine* line = find_time_property(properties, name);
-  return line != nullptr ? parse_ical_datetime(*line, line->value, zones) : std::nullopt;
+  return line != nullptr ? parse_ical_datetime(*line, line->value(), zones) : std::nullopt;
 }
 
 /// Of RECURRENCE-ID, which names one.
 std::vector<IcalDateTime> read_times(Properties properties, std::string_view name, const ObjectZones& zones) {
   std::vector<IcalDateTime> times;
   for (const ContentLine& line : properties) {
-    if (line.name != name) continue;
+    if (line.name() != name) continue;
     for (const DateListItem& item : parse_date_list(line, zones)) times.push_back(item.time);
   }
   return times;
@@ -42,7 +42,7 @@ std::vector<IcalDateTime> read_times(Properties properties, std::string_view nam
 
 std::optional<IcalDuration> read_duration(Properties properties) {
   const ContentLine* line = find_time_property(properties, "DURATION");
-  return line != nullptr ? parse_ical_duration(line->value) : std::nullopt;
+  return line != nullptr ? parse_ical_duration(line->value()) : std::nullopt;
 }
 
 void read_length(Properties properties, const ObjectZones& zones, ParsedEvent& event) {
@@ -75,8 +75,8 @@ std::optional<ParsedEvent> read_vevent(Component component, std::string_view def
   event.is_override = find_time_property(properties, "RECURRENCE-ID") != nullptr;
   if (event.is_override) return event;
   for (const ContentLine& line : properties) {
-    if (line.name != "RRULE") continue;
-    Rule rule = parse_rule(line.value, event.start);
+    if (line.name() != "RRULE") continue;
+    Rule rule = parse_rule(line.value(), event.start);
     if (!event.rule) {
       event.rule = std::move(rule);
     } else if (rule.frequency != Frequency::None) {
@@ -84,7 +84,7 @@ std::optional<ParsedEvent> read_vevent(Component component, std::string_view def
     }
   }
   event.has_added_dates = std::ranges::any_of(properties, [&](const ContentLine& line) {
-    return line.name == "RDATE" && !parse_date_list(line, zones, 1).empty();
+    return line.name() == "RDATE" && !parse_date_list(line, zones, 1).empty();
   });
   return event;
 }

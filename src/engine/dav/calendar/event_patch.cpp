@@ -124,9 +124,9 @@ class Retiming {
 
   [[nodiscard]] std::optional<TimeForm> stored_form(std::string_view property) const {
     const ContentLine* line = find_property(event_.component.properties, property);
-    const auto time = line != nullptr ? parse_ical_datetime(*line, line->value, zones_) : std::nullopt;
+    const auto time = line != nullptr ? parse_ical_datetime(*line, line->value(), zones_) : std::nullopt;
     if (!time || time->all_day()) return std::nullopt;
-    const std::string_view parameters = line->head.substr(std::min(line->head.find(';'), line->head.size()));
+    const std::string_view parameters = line->head().substr(std::min(line->head().find(';'), line->head().size()));
     return TimeForm{time->kind, time->zone, std::string(parameters)};
   }
 

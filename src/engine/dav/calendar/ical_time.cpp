@@ -71,7 +71,7 @@ std::optional<DateListItem> read_period(const ContentLine& line, const IcalDateT
 
 void read_date_list(const ContentLine& line, const ObjectZones& zones,
                     const std::function<bool(const DateListItem&)>& take) {
-  for (std::string_view rest = line.value;;) {
+  for (std::string_view rest = line.value();;) {
     const std::size_t comma = rest.find(',');
     const std::string_view item = rest.substr(0, comma);
     rest.remove_prefix(comma == std::string_view::npos ? rest.size() : comma + 1);

@@ -142,17 +142,17 @@ std::optional<Observance> read_observance(Properties lines) {
   const ContentLine* from = find_property(lines, "TZOFFSETFROM");
   const ContentLine* to = find_property(lines, "TZOFFSETTO");
   if (onset == nullptr || from == nullptr || to == nullptr) return std::nullopt;
-  const auto start = parse_ical_datetime(*onset, onset->value, floating);
-  const auto offset_from = parse_offset(from->value);
-  const auto offset_to = parse_offset(to->value);
+  const auto start = parse_ical_datetime(*onset, onset->value(), floating);
+  const auto offset_from = parse_offset(from->value());
+  const auto offset_to = parse_offset(to->value());
   if (!start || !offset_from || !offset_to) return std::nullopt;
 
   Observance observance{.onset = start->wall, .offset_from = *offset_from, .offset_to = *offset_to};
   const IcalDateTime local_onset{start->wall, cctz::fixed_time_zone(cctz::seconds(*offset_from)), TimeKind::Local};
-  if (const ContentLine* rule = find_property(lines, "RRULE")) observance.rule = parse_rule(rule->value, local_onset);
+  if (const ContentLine* rule = find_property(lines, "RRULE")) observance.rule = parse_rule(rule->value(), local_onset);
   for (const ContentLine& line : lines) {
     if (!line.is("RDATE")) continue;
-    for (const std::string_view item : split(line.value, ",")) {
+    for (const std::string_view item : split(line.value(), ",")) {
       if (const auto added = parse_ical_datetime(line, item, floating)) observance.added.push_back(added->wall);
     }
   }
@@ -160,7 +160,7 @@ std::optional<Observance> read_observance(Properties lines) {
 }
 
 bool is_marker(const ContentLine& line, std::string_view marker, std::string_view kind) {
-  return equals_ignoring_case(line.head, marker) && equals_ignoring_case(trim(line.value), kind);
+  return equals_ignoring_case(line.head(), marker) && equals_ignoring_case(trim(line.value()), kind);
 }
 
 }  // namespace
@@ -185,14 +185,14 @@ ObjectZones::ObjectZones(const ContentObject& object, Zone system_zone) : system
       }
       observances.clear();
     } else if (is_marker(line, "BEGIN", "STANDARD") || is_marker(line, "BEGIN", "DAYLIGHT")) {
-      observance_start = line.index + 1;
+      observance_start = line.index() + 1;
     } else if (observance_start && (is_marker(line, "END", "STANDARD") || is_marker(line, "END", "DAYLIGHT"))) {
-      if (auto observance = read_observance(lines.subspan(*observance_start, line.index - *observance_start))) {
+      if (auto observance = read_observance(lines.subspan(*observance_start, line.index() - *observance_start))) {
         observances.push_back(*std::move(observance));
       }
       observance_start.reset();
     } else if (!observance_start && line.is("TZID")) {
-      tzid = std::string(line.value);
+      tzid = std::string(line.value());
     }
   }
 }

@@ -59,7 +59,7 @@ class NamedOccurrences {
     const Day last_day = Day(wall_clock_at(to, series.start.zone)) + 1;
     for (const ContentLine& line : series.component.properties) {
       // One occurrence has none, even where a program copied the series' lines into it.
-      if (line.name != "EXDATE" || series.is_override) continue;
+      if (line.name() != "EXDATE" || series.is_override) continue;
       read_date_list(line, zones, [&](const DateListItem& item) {
         const IcalDateTime& each = item.time;
         if (by_day(each) ? Day(each.wall) >= first_day && Day(each.wall) <= last_day
@@ -115,7 +115,7 @@ std::vector<Candidate> added_starts(const ParsedEvent& event, const Window& wind
   std::vector<Candidate> added;
   if (!event.has_added_dates) return added;
   for (const ContentLine& line : event.component.properties) {
-    if (line.name != "RDATE") continue;
+    if (line.name() != "RDATE") continue;
     read_date_list(line, zones, [&](const DateListItem& item) {
       const Seconds start = item.time.instant();
       // Only those that reach into the window take a place.

@@ -19,7 +19,7 @@ constexpr std::string_view kTelScheme = "tel:";
 
 bool is_preference(std::string_view word) { return equals_ignoring_case(word, "PREF"); }
 
-std::string trimmed_text(const ContentLine& line) { return std::string(trim(unescape_text(line.value))); }
+std::string trimmed_text(const ContentLine& line) { return std::string(trim(unescape_text(line.value()))); }
 
 std::string_view without_quotes(std::string_view text) {
   text = trim(text);
@@ -135,7 +135,7 @@ std::vector<DavContactValue> typed_values(Properties card, std::string_view name
 
 std::vector<std::string_view> name_components(Properties card) {
   const ContentLine* line = find_property(card, "N");
-  std::vector<std::string_view> components = split_structured_value(line != nullptr ? line->value : "");
+  std::vector<std::string_view> components = split_structured_value(line != nullptr ? line->value() : "");
   components.resize(std::max(components.size(), kNameComponents));
   return components;
 }
@@ -146,7 +146,7 @@ std::optional<std::string> structured_text(Properties card, std::string_view nam
   const ContentLine* line = find_property(card, name);
   if (line == nullptr) return std::nullopt;
   std::vector<std::string> pieces;
-  for (const std::string_view component : split_structured_value(line->value)) {
+  for (const std::string_view component : split_structured_value(line->value())) {
     if (std::string text = component_text(component); !text.empty()) pieces.push_back(std::move(text));
   }
   return join(pieces, ", ");
@@ -156,7 +156,7 @@ std::optional<std::string> structured_text(Properties card, std::string_view nam
 
 bool is_group(Properties card) {
   return std::ranges::any_of(card, [](const ContentLine& line) {
-    return (line.is("KIND") || line.is("X-ADDRESSBOOKSERVER-KIND")) && equals_ignoring_case(line.value, "group");
+    return (line.is("KIND") || line.is("X-ADDRESSBOOKSERVER-KIND")) && equals_ignoring_case(line.value(), "group");
   });
 }
 

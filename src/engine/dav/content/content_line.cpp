@@ -48,14 +48,32 @@ std::string_view take_physical_line(std::string_view& text) {
   return line;
 }
 
-bool ContentLine::is(std::string_view property) const { return equals_ignoring_case(name, property); }
+ContentLine::ContentLine(std::string_view text, std::size_t colon)
+    : begin_(text.data()), text_size_(static_cast<std::uint32_t>(text.size())) {
+  if (colon == kNowhere) return;
+  has_value_ = true;
+  const std::string_view head = text.substr(0, colon);
+  std::string_view name = head.substr(0, head.find(';'));
+  if (const std::size_t dot = name.rfind('.'); dot != kNowhere) name.remove_prefix(dot + 1);
+  head_size_ = static_cast<std::uint32_t>(colon);
+  name_start_ = static_cast<std::uint32_t>(name.data() - text.data());
+  name_size_ = static_cast<std::uint32_t>(name.size());
+}
+
+std::string_view ContentLine::value() const {
+  if (decoded_ != nullptr) return *decoded_;
+  return has_value_ ? text().substr(head_size_ + 1) : std::string_view();
+}
+
+bool ContentLine::is(std::string_view property) const { return equals_ignoring_case(name(), property); }
 
 std::vector<std::string_view> ContentLine::parameters() const {
   std::vector<std::string_view> found;
-  for (std::size_t separator = head.find(';'); separator != kNowhere;) {
+  const std::string_view whole = head();
+  for (std::size_t separator = whole.find(';'); separator != kNowhere;) {
     const std::size_t start = separator + 1;
-    separator = find_outside_quotes(head, ';', start);
-    found.push_back(head.substr(start, separator - start));
+    separator = find_outside_quotes(whole, ';', start);
+    found.push_back(whole.substr(start, separator - start));
   }
   return found;
 }
@@ -78,14 +96,7 @@ bool ContentLine::is_quoted_printable() const {
   });
 }
 
-ContentLine parse_content_line(std::string_view line) {
-  const std::size_t colon = find_outside_quotes(line, ':');
-  if (colon == kNowhere) return {.text = line};
-  const std::string_view head = line.substr(0, colon);
-  std::string_view name = head.substr(0, head.find(';'));
-  if (const std::size_t dot = name.rfind('.'); dot != kNowhere) name.remove_prefix(dot + 1);
-  return {.text = line, .head = head, .name = name, .value = line.substr(colon + 1)};
-}
+ContentLine parse_content_line(std::string_view line) { return {line, find_outside_quotes(line, ':')}; }
 
 namespace {
 
@@ -147,7 +158,7 @@ std::vector<ContentLine> split_content_lines(std::string_view unfolded) {
   lines.reserve(static_cast<std::size_t>(std::ranges::count(unfolded, '\n')) + 1);
   while (!unfolded.empty()) {
     lines.push_back(parse_content_line(take_physical_line(unfolded)));
-    lines.back().index = lines.size() - 1;
+    lines.back().set_index(lines.size() - 1);
   }
   return lines;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -10,17 +11,26 @@
 /// The line syntax that iCalendar (RFC 5545) and vCard (RFC 2426) share. Nothing here fails.
 namespace velmor::dav {
 
-/// Views into one unfolded line, "group.NAME;PARAMETER=x:value". A line without a colon has only its `text`.
-struct ContentLine {
-  std::string_view text{};
+/// Views into one unfolded line, "group.NAME;PARAMETER=x:value". A line without a colon has only its `text`. An object
+/// may hold millions of them, so each is small: a line is shorter than 4 GiB, as the size bound of objects holds.
+class ContentLine {
+ public:
+  ContentLine() = default;
+  ContentLine(std::string_view text, std::size_t colon);
+
+  [[nodiscard]] std::string_view text() const { return {begin_, text_size_}; }
   /// All that precedes the first colon outside quotes.
-  std::string_view head{};
+  [[nodiscard]] std::string_view head() const { return {begin_, head_size_}; }
   /// As written, without its group.
-  std::string_view name{};
+  [[nodiscard]] std::string_view name() const { return {begin_ + name_start_, name_size_}; }
   /// Still escaped.
-  std::string_view value{};
+  [[nodiscard]] std::string_view value() const;
   /// The line's place in its object.
-  std::size_t index = 0;
+  [[nodiscard]] std::size_t index() const { return index_; }
+
+  void set_index(std::size_t index) { index_ = static_cast<std::uint32_t>(index); }
+  /// What the value stands for, in place of what it says; `decoded` must outlive the line.
+  void set_decoded_value(const std::string& decoded) { decoded_ = &decoded; }
 
   /// Compares the name, in any letter case.
   [[nodiscard]] bool is(std::string_view property) const;
@@ -30,6 +40,16 @@ struct ContentLine {
   [[nodiscard]] std::optional<std::string_view> parameter(std::string_view parameter_name) const;
   /// Its value is in quoted-printable, as vCard 2.1 writes with ENCODING=QUOTED-PRINTABLE or the bare word.
   [[nodiscard]] bool is_quoted_printable() const;
+
+ private:
+  const char* begin_ = nullptr;
+  const std::string* decoded_ = nullptr;
+  std::uint32_t text_size_ = 0;
+  std::uint32_t head_size_ = 0;
+  std::uint32_t name_start_ = 0;
+  std::uint32_t name_size_ = 0;
+  std::uint32_t index_ = 0;
+  bool has_value_ = false;
 };
 
 ContentLine parse_content_line(std::string_view line);

@@ -10,14 +10,14 @@ namespace velmor::dav {
 namespace {
 
 bool is_marker(const ContentLine& line, std::string_view marker, std::string_view kind) {
-  return equals_ignoring_case(line.head, marker) && equals_ignoring_case(line.value, kind);
+  return equals_ignoring_case(line.head(), marker) && equals_ignoring_case(line.value(), kind);
 }
 
 Component read_component(std::span<const ContentLine> inside, std::size_t end_index) {
   Component component{.properties = inside, .insertion_index = end_index};
   const auto nested = std::ranges::find_if(inside, [](const ContentLine& line) { return line.is("BEGIN"); });
   if (nested == inside.end()) return component;
-  component.insertion_index = nested->index;
+  component.insertion_index = nested->index();
   // The runs of its own lines between those of the nested components.
   std::vector<Properties::Run> runs;
   std::size_t depth = 0;
@@ -53,7 +53,7 @@ const ContentLine* find_property(Properties properties, std::string_view name) {
 std::optional<std::string> text_property(Properties properties, std::string_view name) {
   const ContentLine* line = find_property(properties, name);
   if (line == nullptr) return std::nullopt;
-  return unescape_text(line->value);
+  return unescape_text(line->value());
 }
 
 ContentObject::ContentObject(std::string_view text)
@@ -65,11 +65,11 @@ std::vector<ContentLine> ContentObject::read_lines() {
     const auto charset = charset_of(line);
     const bool quoted_printable = line.is_quoted_printable();
     // Without a charset, bytes that are not UTF-8 are read as a message's are.
-    const bool in_utf8 = charset ? equals_ignoring_case(*charset, "UTF-8") : is_valid_utf8(line.value);
+    const bool in_utf8 = charset ? equals_ignoring_case(*charset, "UTF-8") : is_valid_utf8(line.value());
     if (!quoted_printable && in_utf8) continue;
-    const std::string bytes = quoted_printable ? decode_quoted_printable(line.value) : std::string(line.value);
-    line.value =
-        decoded_values_.emplace_back(replace_all(mime::decode_charset(bytes, charset.value_or("")), "\r\n", "\n"));
+    const std::string bytes = quoted_printable ? decode_quoted_printable(line.value()) : std::string(line.value());
+    line.set_decoded_value(
+        decoded_values_.emplace_back(replace_all(mime::decode_charset(bytes, charset.value_or("")), "\r\n", "\n")));
   }
   return lines;
 }
@@ -79,9 +79,9 @@ std::vector<Component> ContentObject::components(std::string_view kind) const {
   std::size_t first_inside = 0;  // Zero while no component is open.
   for (const ContentLine& line : lines_) {
     if (is_marker(line, "BEGIN", kind)) {
-      first_inside = line.index + 1;
+      first_inside = line.index() + 1;
     } else if (first_inside != 0 && is_marker(line, "END", kind)) {
-      found.push_back(read_component(lines().subspan(first_inside, line.index - first_inside), line.index));
+      found.push_back(read_component(lines().subspan(first_inside, line.index() - first_inside), line.index()));
       first_inside = 0;
     }
   }
@@ -89,20 +89,20 @@ std::vector<Component> ContentObject::components(std::string_view kind) const {
 }
 
 void ContentObject::replace_line(const ContentLine& line, std::string replacement) {
-  replaced_[line.index] = {std::move(replacement)};
+  replaced_[line.index()] = {std::move(replacement)};
 }
 
 void ContentObject::replace_component(const Component& component, const PropertyReplacements& replacements) {
   for (const auto& [name, new_lines] : replacements) {
     for (const ContentLine& line : component.properties) {
-      if (line.is(name)) replaced_[line.index].clear();
+      if (line.is(name)) replaced_[line.index()].clear();
     }
     const ContentLine* first = find_property(component.properties, name);
-    auto& place = first != nullptr ? replaced_[first->index] : inserted_[component.insertion_index];
+    auto& place = first != nullptr ? replaced_[first->index()] : inserted_[component.insertion_index];
     for (const std::string& new_line : new_lines) {
       const auto same = std::ranges::find_if(
-          component.properties, [&](const ContentLine& line) { return line.is(name) && line.text == new_line; });
-      place.push_back(same != component.properties.end() ? Written(same->index) : Written(new_line));
+          component.properties, [&](const ContentLine& line) { return line.is(name) && line.text() == new_line; });
+      place.push_back(same != component.properties.end() ? Written(same->index()) : Written(new_line));
     }
   }
 }
@@ -115,10 +115,10 @@ std::string ContentObject::folded() const {
   const auto append_as_it_came = [&](const ContentLine& line) {
     const std::size_t start = folded.size();
     // Its line breaks become CR LF, as every other line's.
-    for (std::string_view source = unfolded_.source(text_, line.index); !source.empty();) {
+    for (std::string_view source = unfolded_.source(text_, line.index()); !source.empty();) {
       folded.append(take_physical_line(source)).append("\r\n");
     }
-    open_value = line.text.ends_with('=') && line.is_quoted_printable() ? std::optional(start) : std::nullopt;
+    open_value = line.text().ends_with('=') && line.is_quoted_printable() ? std::optional(start) : std::nullopt;
   };
   const auto append_new = [&](const std::string& line) {
     const std::string written = fold_content_lines(std::span(&line, 1));
@@ -139,8 +139,8 @@ std::string ContentObject::folded() const {
     return true;
   };
   for (const ContentLine& line : lines_) {
-    append_from(inserted_, line.index);
-    if (!append_from(replaced_, line.index)) append_as_it_came(line);
+    append_from(inserted_, line.index());
+    if (!append_from(replaced_, line.index())) append_as_it_came(line);
   }
   return folded;
 }
