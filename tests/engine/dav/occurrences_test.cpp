@@ -138,6 +138,28 @@ TEST(Occurrences, LeaveOutTheExcludedAddedDatesBeforeTheyAreCounted) {
   }
 }
 
+TEST(Occurrences, AreTimedQuicklyInAZoneOfManyOnsets) {
+  // A zone whose offset is named again every minute of 1970, as the dates of one RDATE line.
+  std::string onsets = "RDATE:";
+  for (int minute = 1; minute <= 200'000; ++minute) {
+    const Seconds instant{std::chrono::minutes(minute)};
+    onsets.append(minute == 1 ? "" : ",").append(dav::format_ical_datetime(dav::wall_clock_at(instant, cctz::utc_time_zone()),
+                                                                           dav::TimeKind::Local));
+  }
+  const std::string body =
+      crlf("BEGIN:VTIMEZONE|TZID:Bureau|BEGIN:STANDARD|DTSTART:19700101T000000|TZOFFSETFROM:+0100|TZOFFSETTO:+0100") +
+      dav::fold_content_lines(std::vector{onsets}) + crlf("END:STANDARD|END:VTIMEZONE") +
+      vevent("DTSTART;TZID=Bureau:20250106T090000|RRULE:FREQ=DAILY");
+  const ChildCost cost = cost_in_child([&] {
+    const auto days = expand(body, "2025-01-06", "2026-01-05");
+    return days.size() == 364 && days.front().occurrence_start == "2025-01-06T09:00";
+  });
+  EXPECT_TRUE(cost.succeeded);
+  if (kCostsAreTold) {
+    EXPECT_LT(cost.time, std::chrono::seconds(2));
+  }
+}
+
 TEST(Occurrences, ShowAMovedOneOnlyAtItsNewTimeAndAsRecurring) {
   const auto body = vevent("RECURRENCE-ID:20250102T080000Z|DTSTART:20250102T150000|RRULE:FREQ=DAILY") +
                     vevent("DTSTART;TZID=Europe/Paris:20250101T090000|RRULE:FREQ=DAILY;COUNT=3") +

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -26,27 +27,39 @@ struct Observance {
   std::int64_t offset_from = 0;
   std::int64_t offset_to = 0;
   Rule rule;
+  /// In order: every conversion of a time in the zone looks among them.
   std::vector<WallClock> added;
 
   /// Its onsets from `from` to `to`, both included.
   [[nodiscard]] std::vector<Seconds> onsets(Seconds from, Seconds to) const {
-    const Zone before = cctz::fixed_time_zone(cctz::seconds(offset_from));
-    std::vector<Seconds> found = rule_instants(rule, {onset, before, TimeKind::Local}, from, to);
-    for (const WallClock wall : added) {
-      const Seconds instant = ical_to_instant(wall, before);
-      if (instant >= from && instant <= to) found.push_back(instant);
+    std::vector<Seconds> found = rule_onsets(from, to);
+    // At a fixed offset, the wall-clock times are in the order of their instants.
+    const WallClock last = wall_clock_at(to, before());
+    for (auto wall = std::ranges::lower_bound(added, wall_clock_at(from, before()));
+         wall != added.end() && *wall <= last; ++wall) {
+      found.push_back(ical_to_instant(*wall, before()));
     }
     return found;
   }
 
   [[nodiscard]] std::optional<Seconds> last_onset(Seconds at) const {
-    const Seconds first = ical_to_instant(onset, cctz::fixed_time_zone(cctz::seconds(offset_from)));
+    const Seconds first = ical_to_instant(onset, before());
     if (at < first) return std::nullopt;
-    std::vector<Seconds> found = onsets(std::max(first, at - kYearAndMore), at);
+    std::vector<Seconds> found = rule_onsets(std::max(first, at - kYearAndMore), at);
     // A rule that ended long ago.
-    if (found.empty()) found = onsets(first, at);
+    if (found.empty()) found = rule_onsets(first, at);
+    if (const auto after = std::ranges::upper_bound(added, wall_clock_at(at, before())); after != added.begin()) {
+      found.push_back(ical_to_instant(*std::prev(after), before()));
+    }
     if (found.empty()) return std::nullopt;
     return *std::ranges::max_element(found);
+  }
+
+ private:
+  [[nodiscard]] Zone before() const { return cctz::fixed_time_zone(cctz::seconds(offset_from)); }
+
+  [[nodiscard]] std::vector<Seconds> rule_onsets(Seconds from, Seconds to) const {
+    return rule_instants(rule, {onset, before(), TimeKind::Local}, from, to);
   }
 };
 
@@ -152,10 +165,12 @@ std::optional<Observance> read_observance(Properties lines) {
   if (const ContentLine* rule = find_property(lines, "RRULE")) observance.rule = parse_rule(rule->value(), local_onset);
   for (const ContentLine& line : lines) {
     if (!line.is("RDATE")) continue;
-    for (const std::string_view item : split(line.value(), ",")) {
-      if (const auto added = parse_ical_datetime(line, item, floating)) observance.added.push_back(added->wall);
-    }
+    read_date_list(line, floating, [&](const DateListItem& item) {
+      observance.added.push_back(item.time.wall);
+      return true;
+    });
   }
+  std::ranges::sort(observance.added);
   return observance;
 }
 
