@@ -16,7 +16,11 @@ const app = appForSuite({
     await dav.createAddressBook("own", "Personnel");
     await dav.createAddressBook("shared-staff", "Annuaire");
     await dav.putCard("own", "bob", person("Bob", "Morin", "TEL;TYPE=WORK:0261914001", "TEL;TYPE=CELL:0639981247"));
-    await dav.putCard("own", "carla", person("Carla", "Zola", "TEL;TYPE=HOME,FAX:0144556677", "TEL;TYPE=voice,home:02"));
+    await dav.putCard(
+      "own",
+      "carla",
+      person("Carla", "Zola", "TEL;TYPE=HOME,FAX:0144556677", "TEL;TYPE=voice,home:02"),
+    );
     await dav.putCard("shared-staff", "dora", person("Dora", "Petit"));
     const members = ["bob", "carla"].map((uid) => `X-ADDRESSBOOKSERVER-MEMBER:urn:uuid:${uid}`);
     await dav.putCard("own", "club", ["FN:Club", "N:Club;;;;", "X-ADDRESSBOOKSERVER-KIND:group", ...members]);

@@ -93,7 +93,8 @@ TEST(Contacts, ReadVcardTwoAsPhonesWriteIt) {
   EXPECT_EQ(shown.last_name, "Muñoz");
   EXPECT_EQ(shown.first_name, "José");
   EXPECT_EQ(shown.note, std::string(40, 'a') + "été\n" + std::string(80, 'b'));
-  EXPECT_THAT(shown.phones, ElementsAre(FieldsAre(_, "234567", "HOME", false), FieldsAre(_, "345678", "WORK,VOICE", false)));
+  EXPECT_THAT(shown.phones,
+              ElementsAre(FieldsAre(_, "234567", "HOME", false), FieldsAre(_, "345678", "WORK,VOICE", false)));
   EXPECT_THAT(shown.emails, ElementsAre(FieldsAre(_, "jose@x.fr", "INTERNET", true)));
 }
 

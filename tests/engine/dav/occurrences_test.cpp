@@ -143,8 +143,8 @@ TEST(Occurrences, AreTimedQuicklyInAZoneOfManyOnsets) {
   std::string onsets = "RDATE:";
   for (int minute = 1; minute <= 200'000; ++minute) {
     const Seconds instant{std::chrono::minutes(minute)};
-    onsets.append(minute == 1 ? "" : ",").append(dav::format_ical_datetime(dav::wall_clock_at(instant, cctz::utc_time_zone()),
-                                                                           dav::TimeKind::Local));
+    onsets.append(minute == 1 ? "" : ",")
+        .append(dav::format_ical_datetime(dav::wall_clock_at(instant, cctz::utc_time_zone()), dav::TimeKind::Local));
   }
   const std::string body =
       crlf("BEGIN:VTIMEZONE|TZID:Bureau|BEGIN:STANDARD|DTSTART:19700101T000000|TZOFFSETFROM:+0100|TZOFFSETTO:+0100") +

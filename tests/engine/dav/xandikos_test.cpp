@@ -206,8 +206,9 @@ TEST(XandikosCards, ShowAVcardTwoAndACardWithoutANameAndSaveAFieldOfEachLeavingT
 
 /// An event at midnight UTC on 1 January 2025 with `lines` after its start.
 std::string event_with(const std::string& lines) {
-  return crlf("BEGIN:VCALENDAR|VERSION:2.0|PRODID:test|BEGIN:VEVENT|UID:minutes|DTSTART:20250101T000000Z|"
-              "DURATION:PT1M|SUMMARY:Chaque minute") +
+  return crlf(
+             "BEGIN:VCALENDAR|VERSION:2.0|PRODID:test|BEGIN:VEVENT|UID:minutes|DTSTART:20250101T000000Z|"
+             "DURATION:PT1M|SUMMARY:Chaque minute") +
          lines + crlf("END:VEVENT|END:VCALENDAR");
 }
 
@@ -225,10 +226,9 @@ TEST(XandikosEvents, OfMillionsOfDatesOrLinesAreListedInLittleMemory) {
       // 17 MB of exclusions in one line.
       {added_dates(midnight, std::chrono::minutes(1), 10, 1'000'000), 0},
       // 24 MB of extra dates, one a line.
-      {event_with(numbered_lines(1'000'000,
-                                 [&](int minute) {
-                                   return "RDATE:" + dav::dav_utc_stamp(midnight + std::chrono::minutes(minute));
-                                 })),
+      {event_with(numbered_lines(
+           1'000'000,
+           [&](int minute) { return "RDATE:" + dav::dav_utc_stamp(midnight + std::chrono::minutes(minute)); })),
        added},
       // 21 MB of lines that say nothing, beside an alarm or not.
       {event_with(numbered_lines(3'000'000, [](int) { return "X-A:1"; })), 0},

@@ -20,18 +20,18 @@ constexpr std::chrono::seconds kDefaultDuration = std::chrono::hours(1);
 constexpr std::chrono::seconds kShortestDuration = std::chrono::minutes(1);
 
 /// The properties that place an event in time count only when spelled in upper case.
-const ContentLine* find_time_property(Properties properties, std::string_view name) {
+const ContentLine* find_time_property(const Properties& properties, std::string_view name) {
   const auto found = std::ranges::find(properties, name, &ContentLine::name);
   return found == properties.end() ? nullptr : &*found;
 }
 
-std::optional<IcalDateTime> read_time(Properties properties, std::string_view name, const ObjectZones& zones) {
+std::optional<IcalDateTime> read_time(const Properties& properties, std::string_view name, const ObjectZones& zones) {
   const ContentLine* line = find_time_property(properties, name);
   return line != nullptr ? parse_ical_datetime(*line, line->value(), zones) : std::nullopt;
 }
 
 /// Of RECURRENCE-ID, which names one.
-std::vector<IcalDateTime> read_times(Properties properties, std::string_view name, const ObjectZones& zones) {
+std::vector<IcalDateTime> read_times(const Properties& properties, std::string_view name, const ObjectZones& zones) {
   std::vector<IcalDateTime> times;
   for (const ContentLine& line : properties) {
     if (line.name() != name) continue;
@@ -40,12 +40,12 @@ std::vector<IcalDateTime> read_times(Properties properties, std::string_view nam
   return times;
 }
 
-std::optional<IcalDuration> read_duration(Properties properties) {
+std::optional<IcalDuration> read_duration(const Properties& properties) {
   const ContentLine* line = find_time_property(properties, "DURATION");
   return line != nullptr ? parse_ical_duration(line->value()) : std::nullopt;
 }
 
-void read_length(Properties properties, const ObjectZones& zones, ParsedEvent& event) {
+void read_length(const Properties& properties, const ObjectZones& zones, ParsedEvent& event) {
   std::optional<Seconds> end_instant;
   if (const auto end = read_time(properties, "DTEND", zones)) {
     end_instant = end->instant();
@@ -64,7 +64,7 @@ std::optional<ParsedEvent> read_vevent(Component component, std::string_view def
   if (!start) return std::nullopt;
 
   ParsedEvent event{.component = std::move(component), .start = *start, .start_instant = start->instant()};
-  const Properties properties = event.component.properties;
+  const Properties& properties = event.component.properties;
   event.uid = text_property(properties, "UID").value_or(std::string(default_uid));
   event.title = text_property(properties, "SUMMARY").value_or("Sans titre");
   event.location = text_property(properties, "LOCATION").value_or("");
@@ -106,7 +106,7 @@ struct Version {
 };
 
 Version version_of(const ParsedEvent& event, std::size_t position, const ObjectZones& zones) {
-  const Properties properties = event.component.properties;
+  const Properties& properties = event.component.properties;
   const auto sequence = text_property(properties, "SEQUENCE");
   const auto stamp = read_time(properties, "DTSTAMP", zones);
   return {sequence ? parse_integer<std::uint64_t>(trim(*sequence)).value_or(0) : 0,

@@ -149,7 +149,7 @@ std::optional<std::int64_t> parse_offset(std::string_view value) {
 }
 
 /// The lines of one STANDARD or DAYLIGHT component; none when it lacks its onset or its offsets.
-std::optional<Observance> read_observance(Properties lines) {
+std::optional<Observance> read_observance(const Properties& lines) {
   const ObjectZones floating(cctz::utc_time_zone());
   const ContentLine* onset = find_property(lines, "DTSTART");
   const ContentLine* from = find_property(lines, "TZOFFSETFROM");

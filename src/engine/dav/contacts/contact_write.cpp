@@ -53,7 +53,7 @@ struct StoredValue {
   DavContactValue shown;
 };
 
-std::vector<StoredValue> stored_values(Properties card, std::string_view name) {
+std::vector<StoredValue> stored_values(const Properties& card, std::string_view name) {
   std::vector<StoredValue> values;
   for (const ContentLine& line : card) {
     if (auto shown = typed_value(line, name)) values.push_back({&line, *std::move(shown)});
@@ -117,7 +117,7 @@ Lines text_property_line(std::string_view name, std::string_view value) {
 }
 
 /// Takes from `card` the middle names and honorifics, which the form does not show.
-std::string name_line(const DavContactWrite& contact, Properties card = {}) {
+std::string name_line(const DavContactWrite& contact, const Properties& card = {}) {
   const auto stored = name_components(card);
   std::vector<std::string> components(stored.begin(), stored.end());
   if (component_text(stored[0]) != contact.last_name) components[0] = escape_ical_text(contact.last_name);
@@ -128,7 +128,7 @@ std::string name_line(const DavContactWrite& contact, Properties card = {}) {
 /// Gathers the replacements that turn a stored card into the form's contact.
 class CardChanges {
  public:
-  explicit CardChanges(Properties card) : card_(card) {}
+  explicit CardChanges(const Properties& card) : card_(card) {}
 
   void set_name(const DavContactWrite& contact) {
     const auto stored = name_components(card_);
@@ -169,7 +169,7 @@ class CardChanges {
 };
 
 /// A card may have none: some phones write one with an address alone, which keeps that form when edited.
-bool has_name(Properties card) {
+bool has_name(const Properties& card) {
   const auto name = name_components(card);
   return !is_blank(text_property(card, "FN").value_or("")) || !is_blank(component_text(name[0])) ||
          !is_blank(component_text(name[1]));

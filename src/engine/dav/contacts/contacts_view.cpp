@@ -29,7 +29,7 @@ struct CardSource {
   }
 };
 
-std::optional<ContactView> read_contact(Properties card, const CardSource& source) {
+std::optional<ContactView> read_contact(const Properties& card, const CardSource& source) {
   const auto name = name_components(card);
   ContactView contact{
       .id = source.id(),
@@ -62,7 +62,7 @@ Component card_of(const ContentObject& object) {
 }
 
 /// Its `members` are still the card's entries.
-ContactGroupView read_group(Properties card, const CardSource& source) {
+ContactGroupView read_group(const Properties& card, const CardSource& source) {
   return {.id = source.id(),
           .name = text_property(card, "FN").value_or(source.book.name),
           .account_id = std::string(source.account_id),
@@ -129,7 +129,7 @@ ContactsView build_contacts_view(std::string_view account_id, const DavCache& ca
     if (book == books.end()) continue;
     const ContentObject object(resource.body);
     const Component whole = card_of(object);
-    const Properties card = whole.properties;
+    const Properties& card = whole.properties;
     const CardSource source{account_id, *book->second, resource};
     if (is_group(card)) {
       view.groups.push_back(read_group(card, source));

@@ -125,7 +125,7 @@ std::optional<DavContactValue> typed_value(const ContentLine& line, std::string_
   };
 }
 
-std::vector<DavContactValue> typed_values(Properties card, std::string_view name) {
+std::vector<DavContactValue> typed_values(const Properties& card, std::string_view name) {
   std::vector<DavContactValue> values;
   for (const ContentLine& line : card) {
     if (auto value = typed_value(line, name)) values.push_back(*std::move(value));
@@ -133,7 +133,7 @@ std::vector<DavContactValue> typed_values(Properties card, std::string_view name
   return values;
 }
 
-std::vector<std::string_view> name_components(Properties card) {
+std::vector<std::string_view> name_components(const Properties& card) {
   const ContentLine* line = find_property(card, "N");
   std::vector<std::string_view> components = split_structured_value(line != nullptr ? line->value() : "");
   components.resize(std::max(components.size(), kNameComponents));
@@ -142,7 +142,7 @@ std::vector<std::string_view> name_components(Properties card) {
 
 std::string component_text(std::string_view component) { return join(component_values(component), ", "); }
 
-std::optional<std::string> structured_text(Properties card, std::string_view name) {
+std::optional<std::string> structured_text(const Properties& card, std::string_view name) {
   const ContentLine* line = find_property(card, name);
   if (line == nullptr) return std::nullopt;
   std::vector<std::string> pieces;
@@ -154,13 +154,13 @@ std::optional<std::string> structured_text(Properties card, std::string_view nam
 
 // vCard 3.0 has no groups: the names in X-ADDRESSBOOKSERVER are the extension that servers use with it.
 
-bool is_group(Properties card) {
+bool is_group(const Properties& card) {
   return std::ranges::any_of(card, [](const ContentLine& line) {
     return (line.is("KIND") || line.is("X-ADDRESSBOOKSERVER-KIND")) && equals_ignoring_case(line.value(), "group");
   });
 }
 
-std::vector<std::string> group_members(Properties card) {
+std::vector<std::string> group_members(const Properties& card) {
   std::vector<std::string> members;
   for (const ContentLine& line : card) {
     if (!line.is("MEMBER") && !line.is("X-ADDRESSBOOKSERVER-MEMBER")) continue;

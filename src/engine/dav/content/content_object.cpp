@@ -45,12 +45,12 @@ std::optional<std::string_view> charset_of(const ContentLine& line) {
 
 }  // namespace
 
-const ContentLine* find_property(Properties properties, std::string_view name) {
+const ContentLine* find_property(const Properties& properties, std::string_view name) {
   const auto found = std::ranges::find_if(properties, [&](const ContentLine& line) { return line.is(name); });
   return found == properties.end() ? nullptr : &*found;
 }
 
-std::optional<std::string> text_property(Properties properties, std::string_view name) {
+std::optional<std::string> text_property(const Properties& properties, std::string_view name) {
   const ContentLine* line = find_property(properties, name);
   if (line == nullptr) return std::nullopt;
   return unescape_text(line->value());

@@ -23,7 +23,7 @@ class Properties {
  public:
   using Run = std::span<const ContentLine>;
 
-  class iterator {
+  class Iterator {
    public:
     using value_type = ContentLine;
     using difference_type = std::ptrdiff_t;
@@ -31,12 +31,12 @@ class Properties {
     using pointer = const ContentLine*;
     using iterator_category = std::forward_iterator_tag;
 
-    iterator() = default;
-    iterator(const std::vector<Run>* runs, std::size_t run) : runs_(runs), run_(run) { skip_empty_runs(); }
+    Iterator() = default;
+    Iterator(const std::vector<Run>* runs, std::size_t run) : runs_(runs), run_(run) { skip_empty_runs(); }
 
     const ContentLine& operator*() const { return (*runs_)[run_][at_]; }
     const ContentLine* operator->() const { return &**this; }
-    iterator& operator++() {
+    Iterator& operator++() {
       if (++at_ == (*runs_)[run_].size()) {
         ++run_;
         at_ = 0;
@@ -44,12 +44,12 @@ class Properties {
       }
       return *this;
     }
-    iterator operator++(int) {
-      iterator before = *this;
+    Iterator operator++(int) {
+      Iterator before = *this;
       ++*this;
       return before;
     }
-    bool operator==(const iterator&) const = default;
+    bool operator==(const Iterator&) const = default;
 
    private:
     void skip_empty_runs() {
@@ -66,8 +66,8 @@ class Properties {
   Properties(Run lines) : Properties(std::vector{lines}) {}
   explicit Properties(std::vector<Run> runs) : runs_(std::make_shared<const std::vector<Run>>(std::move(runs))) {}
 
-  [[nodiscard]] iterator begin() const { return {runs_.get(), 0}; }
-  [[nodiscard]] iterator end() const { return {runs_.get(), runs_->size()}; }
+  [[nodiscard]] Iterator begin() const { return {runs_.get(), 0}; }
+  [[nodiscard]] Iterator end() const { return {runs_.get(), runs_->size()}; }
   [[nodiscard]] bool empty() const { return begin() == end(); }
 
  private:
@@ -75,9 +75,9 @@ class Properties {
 };
 
 /// The first line of that name in any letter case, or null.
-const ContentLine* find_property(Properties properties, std::string_view name);
+const ContentLine* find_property(const Properties& properties, std::string_view name);
 /// Its value, unescaped.
-std::optional<std::string> text_property(Properties properties, std::string_view name);
+std::optional<std::string> text_property(const Properties& properties, std::string_view name);
 
 /// What stands between a BEGIN line and its END line. It views its object's lines, and lives no longer.
 struct Component {
