@@ -267,6 +267,20 @@ TEST(XandikosEvents, OfMillionsOfDatesOrLinesAreListedInLittleMemory) {
   }
 }
 
+TEST_F(Xandikos, ShowTheExtraDatesOfEachPeriodThatTheExclusionsLeave) {
+  using namespace std::chrono;
+  // Hourly from July 2015: those of December 2026 come after the first hundred thousand.
+  server.put("dates.ics", added_dates(sys_days(2015y / July / 1), hours(1), 150'000));
+  const Json december{{"start", "2026-12-01T00:00:00Z"}, {"end", "2027-01-01T00:00:00Z"}};
+  EXPECT_EQ(sync(december)["events"].size(), 31U * 24);
+  // The earliest ten thousand of twenty thousand are excluded: the others show, after the start.
+  server.put("dates.ics", every_minute(20'000, 10'000));
+  const Json year{{"start", "2025-01-01T00:00:00Z"}, {"end", "2026-01-01T00:00:00Z"}};
+  const Json events = sync(year)["events"];
+  ASSERT_EQ(events.size(), dav::kMaxInstants + 1);
+  EXPECT_EQ(events[1]["occurrenceStart"], "2025-01-07T23:41");
+}
+
 /// Each card is saved with a new title, and reads back as it read before, from what the server keeps.
 TEST(XandikosCards, GiveBackEveryShapeOfLineThatASaveLeavesSoThatTheCardReadsTheSame) {
   TestProgram program;
