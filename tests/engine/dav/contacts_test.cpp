@@ -63,7 +63,7 @@ TEST(Contacts, ReadEveryTypeAndThePreferenceOfEachValueInEveryVersion) {
       {"TEL;PREF:5", "5", "other", true},
       {R"(TEL;VALUE=uri;TYPE="work,voice";PREF=1:tel:+1-418-656-9254;ext=102)", "+1-418-656-9254 poste 102",
        "work,voice", true},
-      {R"(TEL;TYPE="home";PREF=2;VALUE=uri:TEL:+33%206%2012)", "+33 6 12", "home", true},
+      {R"(TEL;TYPE="home";PREF=2;VALUE=uri:TEL:+33%206%2012%20)", "+33 6 12", "home", true},
       {R"(TEL;TYPE="voice,cell":tel:+33612345678)", "+33612345678", "voice,cell", false},
       {"TEL;TYPE=voice,\"cell\",pref:0612", "0612", "voice,cell", true},
       {"TEL;TYPE=PREF;TYPE=work:07", "07", "work", true},
@@ -164,6 +164,7 @@ TEST(Contacts, ReadBytesThatAreNotUtf8WithoutACharsetAsAMessagesAre) {
       {"N;CHARSET=ISO-8859-1;ENCODING=QUOTED-PRINTABLE:M=FCller;Hans", "Müller"},
       {"N:M\xFCller;Hans", "Müller"},
       {"N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:M=FCller;Hans", "M\uFFFDller"},
+      {"N;CHARSET=UTF-8:M\xFCller;Hans", "M\uFFFDller"},
   };
   for (const auto& [line, last_name] : cases) {
     EXPECT_EQ(view_of({line}).contacts.at(0).last_name, last_name) << line;

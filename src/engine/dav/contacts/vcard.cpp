@@ -54,7 +54,8 @@ std::string readable_phone_uri(std::string_view uri) {
 std::string readable_value(const ContentLine& line, std::string_view name) {
   std::string value = trimmed_text(line);
   if (equals_ignoring_case(name, "TEL") && starts_with_ignoring_case(value, kTelScheme)) {
-    return readable_phone_uri(std::string_view(value).substr(kTelScheme.size()));
+    // Trimmed as any value, once its escapes are read: the form gives it back so.
+    return std::string(trim(readable_phone_uri(std::string_view(value).substr(kTelScheme.size()))));
   }
   return value;
 }

@@ -64,8 +64,8 @@ std::vector<ContentLine> ContentObject::read_lines() {
   for (ContentLine& line : lines) {
     const auto charset = charset_of(line);
     const bool quoted_printable = line.is_quoted_printable();
-    // Without a charset, bytes that are not UTF-8 are read as a message's are.
-    const bool in_utf8 = charset ? equals_ignoring_case(*charset, "UTF-8") : is_valid_utf8(line.value());
+    // Without a charset, bytes that are not UTF-8 are read as a message's are; every value read is UTF-8.
+    const bool in_utf8 = (!charset || equals_ignoring_case(*charset, "UTF-8")) && is_valid_utf8(line.value());
     if (!quoted_printable && in_utf8) continue;
     const std::string bytes = quoted_printable ? decode_quoted_printable(line.value()) : std::string(line.value());
     line.set_decoded_value(
