@@ -159,7 +159,9 @@ Result<std::string> patch_vevent(std::string_view stored, const DavEventWrite& e
                                  const Zone& system_zone) {
   ContentObject object(stored);
   const ObjectZones zones(object, system_zone);
-  std::vector<ParsedEvent> events = read_vevents(object, "", zones);
+  // An event without a UID goes by its resource's address, as the agenda shows it: it is no version of one whose UID
+  // is empty.
+  std::vector<ParsedEvent> events = read_vevents(object, event.resource_id.value_or(""), zones);
   std::erase_if(events, [&](const ParsedEvent& each) { return each.uid != event.uid; });
   const auto edited =
       event.occurrence_start ? find_shown(events, *event.occurrence_start, zones) : find_series_start(events);
