@@ -110,21 +110,30 @@ void ContentObject::replace_component(const Component& component, const Property
 std::string ContentObject::folded() const {
   std::string folded;
   // Where the last line written as it came begins, when it ends with a soft line break of quoted-printable that only
-  // the end of a component kept from going on: a line written after it would read as part of its value.
+  // the end of a component kept from going on: a line written after it would read as part of its value, so every
+  // line but such an end goes before it.
   std::optional<std::size_t> open_value;
+  const auto place = [&](std::string_view written, bool closes) {
+    if (open_value && !closes) {
+      folded.insert(*open_value, written);
+      *open_value += written.size();
+    } else {
+      folded.append(written);
+      open_value.reset();
+    }
+  };
   const auto append_as_it_came = [&](const ContentLine& line) {
-    const std::size_t start = folded.size();
+    std::string written;
     // Its line breaks become CR LF, as every other line's.
     for (std::string_view source = unfolded_.source(text_, line.index()); !source.empty();) {
-      folded.append(take_physical_line(source)).append("\r\n");
+      written.append(take_physical_line(source)).append("\r\n");
     }
-    open_value = line.text().ends_with('=') && line.is_quoted_printable() ? std::optional(start) : std::nullopt;
-  };
-  const auto append_new = [&](const std::string& line) {
-    const std::string written = fold_content_lines(std::span(&line, 1));
-    // It goes before that line, which the end of its component still follows.
-    folded.insert(open_value.value_or(folded.size()), written);
-    if (open_value) *open_value += written.size();
+    const std::string_view text = line.text();
+    const bool closes = starts_with_ignoring_case(text, "END:") || starts_with_ignoring_case(text, "BEGIN:");
+    const bool opens = text.ends_with('=') && line.is_quoted_printable();
+    const std::size_t start = open_value && !closes ? *open_value : folded.size();
+    place(written, closes);
+    if (opens && !open_value) open_value = start;
   };
   const auto append_from = [&](const LinesByIndex& edits, std::size_t index) {
     const auto edit = edits.find(index);
@@ -133,7 +142,7 @@ std::string ContentObject::folded() const {
       if (const auto* kept = std::get_if<std::size_t>(&written)) {
         append_as_it_came(lines_[*kept]);
       } else {
-        append_new(std::get<std::string>(written));
+        place(fold_content_lines(std::span(&std::get<std::string>(written), 1)), false);
       }
     }
     return true;
