@@ -80,6 +80,17 @@ TEST(ContentObject, GivesBackTheLinesThatItDidNotChangeAsTheyCame) {
   EXPECT_THAT(object.folded(), testing::HasSubstr(long_line + "\r\nNOTE:" + std::string(70, 'n') + "\r\n n"));
 }
 
+TEST(ContentObject, WritesNoLineAfterAValueThatOnlyTheEndOfItsComponentEnded) {
+  // The second N goes where the first stood, as it came: the lines after it go before it, and the end after.
+  const std::string text = crlf("BEGIN:VCARD|N:a|TEL:1|N;QUOTED-PRINTABLE:b=|END:VCARD");
+  ContentObject object(text);
+  object.replace_component(object.components("VCARD").at(0), {{"N", {"N:c", "N;QUOTED-PRINTABLE:b="}}, {"X", {"X:2"}}});
+  const std::string saved = object.folded();
+  EXPECT_EQ(saved, crlf("BEGIN:VCARD|N:c|TEL:1|X:2|N;QUOTED-PRINTABLE:b=|END:VCARD"));
+  const ContentObject again(saved);
+  EXPECT_EQ(text_property(again.components("VCARD").at(0).properties, "TEL"), "1");
+}
+
 TEST(ContentObject, HoldsOnlyCompleteComponents) {
   const std::string text = crlf("END:V|BEGIN:V|A:1|BEGIN:V|A:2|END:V|BEGIN:V |A:3|END:V|BEGIN:V|A:4");
   const ContentObject object(text);
