@@ -169,6 +169,8 @@ TEST(Contacts, ReadBytesThatAreNotUtf8WithoutACharsetAsAMessagesAre) {
   for (const auto& [line, last_name] : cases) {
     EXPECT_EQ(view_of({line}).contacts.at(0).last_name, last_name) << line;
   }
+  // Line breaks read as line feeds, as the form writes them back.
+  EXPECT_EQ(view_of({"FN:A|NOTE;QUOTED-PRINTABLE:a=0Db=0D=0Ac"}).contacts.at(0).note, "a\nb\nc");
 }
 
 TEST(Contacts, ShowStructuredValuesWithoutTheirSeparators) {

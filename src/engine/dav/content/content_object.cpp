@@ -68,8 +68,9 @@ std::vector<ContentLine> ContentObject::read_lines() {
     const bool in_utf8 = (!charset || equals_ignoring_case(*charset, "UTF-8")) && is_valid_utf8(line.value());
     if (!quoted_printable && in_utf8) continue;
     const std::string bytes = quoted_printable ? decode_quoted_printable(line.value()) : std::string(line.value());
-    line.set_decoded_value(
-        decoded_values_.emplace_back(replace_all(mime::decode_charset(bytes, charset.value_or("")), "\r\n", "\n")));
+    // Its line breaks are line feeds, whichever it came with, as a text that the form writes back.
+    const std::string text = replace_all(mime::decode_charset(bytes, charset.value_or("")), "\r\n", "\n");
+    line.set_decoded_value(decoded_values_.emplace_back(replace_all(text, "\r", "\n")));
   }
   return lines;
 }
