@@ -133,7 +133,9 @@ TEST(ContactMerge, GivesBackEveryShapeOfLineThatAnEditLeavesSoThatItReadsTheSame
   };
   const auto without_title = [](std::string text) {
     for (const std::string_view title : {"TITLE:Avant\r\n", "TITLE:Chef\r\n"}) text = replace_all(text, title, "");
-    return text;
+    // Nor the empty lines, of which a save adds one where a new line follows a value that the card's end ended: what
+    // they do shows in the reading.
+    return replace_all(text, "\r\n\r\n", "\r\n");
   };
   for (const std::string& card : kCardLineShapes) {
     const dav::ContactView shown = shown_of(card);

@@ -20,6 +20,7 @@ TEST(ContentLines, GoOnAfterTheSoftLineBreaksOfQuotedPrintableAlone) {
   EXPECT_EQ(unfold_content_lines("N;QUOTED-PRINTABLE:a=\r\nEND:VCARD\r\nNOTE;QUOTED-PRINTABLE:b="),
             "N;QUOTED-PRINTABLE:a=\nEND:VCARD\nNOTE;QUOTED-PRINTABLE:b=");
   EXPECT_EQ(decode_quoted_printable("=C3=A9=3d=20=G1 =4"), "é= =G1 =4");
+  EXPECT_EQ(decode_quoted_printable("Fin="), "Fin");
 }
 
 TEST(ContentLines, BeginTheValueAtTheFirstColonOutsideQuotes) {
@@ -81,14 +82,16 @@ TEST(ContentObject, GivesBackTheLinesThatItDidNotChangeAsTheyCame) {
 }
 
 TEST(ContentObject, WritesNoLineAfterAValueThatOnlyTheEndOfItsComponentEnded) {
-  // The second N goes where the first stood, as it came: the lines after it go before it, and the end after.
+  // The second N goes where the first stood, as it came, and an empty line ends its value before the next.
   const std::string text = crlf("BEGIN:VCARD|N:a|TEL:1|N;QUOTED-PRINTABLE:b=|END:VCARD");
   ContentObject object(text);
   object.replace_component(object.components("VCARD").at(0), {{"N", {"N:c", "N;QUOTED-PRINTABLE:b="}}, {"X", {"X:2"}}});
   const std::string saved = object.folded();
-  EXPECT_EQ(saved, crlf("BEGIN:VCARD|N:c|TEL:1|X:2|N;QUOTED-PRINTABLE:b=|END:VCARD"));
+  EXPECT_EQ(saved, crlf("BEGIN:VCARD|N:c|N;QUOTED-PRINTABLE:b=||TEL:1|X:2|END:VCARD"));
   const ContentObject again(saved);
-  EXPECT_EQ(text_property(again.components("VCARD").at(0).properties, "TEL"), "1");
+  const Properties card = again.components("VCARD").at(0).properties;
+  EXPECT_EQ(text_property(card, "TEL"), "1");
+  EXPECT_EQ(std::ranges::count_if(card, [](const ContentLine& line) { return line.value() == "b"; }), 1);
 }
 
 TEST(ContentObject, HoldsOnlyCompleteComponents) {

@@ -323,7 +323,9 @@ TEST(XandikosCards, GiveBackEveryShapeOfLineThatASaveLeavesSoThatTheCardReadsThe
   }
   const auto without_title = [](std::string text) {
     for (const std::string_view title : {"TITLE:Avant\r\n", "TITLE:Chef\r\n"}) text = replace_all(text, title, "");
-    return text;
+    // Nor the empty lines, of which a save adds one where a new line follows a value that the card's end ended: what
+    // they do shows in the reading.
+    return replace_all(text, "\r\n\r\n", "\r\n");
   };
   for (std::size_t number = 0; number < kCardLineShapes.size(); ++number) {
     EXPECT_EQ(without_title(remote.send("GET", path(number))), without_title(with_crlf(kCardLineShapes[number])));

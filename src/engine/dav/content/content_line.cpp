@@ -170,6 +170,8 @@ std::string fold_content_lines(std::span<const std::string> lines) {
 }
 
 std::string decode_quoted_printable(std::string_view value) {
+  // A soft line break at its very end, which nothing follows, stands for nothing.
+  if (value.ends_with('=')) value.remove_suffix(1);
   std::string text;
   text.reserve(value.size());
   for (std::size_t at = 0; at < value.size(); ++at) {

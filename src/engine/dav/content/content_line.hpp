@@ -79,7 +79,7 @@ std::vector<ContentLine> split_content_lines(std::string_view unfolded);
 std::string fold_content_lines(std::span<const std::string> lines);
 
 /// What a quoted-printable value stands for (RFC 2045, section 6.7). An "=" that no two hexadecimal digits follow
-/// stays as it is.
+/// stays as it is, but at the very end, where it is a soft line break.
 std::string decode_quoted_printable(std::string_view value);
 
 std::string unescape_text(std::string_view value);

@@ -110,18 +110,14 @@ void ContentObject::replace_component(const Component& component, const Property
 
 std::string ContentObject::folded() const {
   std::string folded;
-  // Where the last line written as it came begins, when it ends with a soft line break of quoted-printable that only
-  // the end of a component kept from going on: a line written after it would read as part of its value, so every
-  // line but such an end goes before it.
-  std::optional<std::size_t> open_value;
+  // The last line written as it came ends with a soft line break of quoted-printable that only the end of a component
+  // kept from going on: any other line written after it would read as part of its value. An empty line between ends
+  // the value as that end did, and the line stays where it was.
+  bool open_value = false;
   const auto place = [&](std::string_view written, bool closes) {
-    if (open_value && !closes) {
-      folded.insert(*open_value, written);
-      *open_value += written.size();
-    } else {
-      folded.append(written);
-      open_value.reset();
-    }
+    if (open_value && !closes) folded.append("\r\n");
+    folded.append(written);
+    open_value = false;
   };
   const auto append_as_it_came = [&](const ContentLine& line) {
     std::string written;
@@ -130,11 +126,8 @@ std::string ContentObject::folded() const {
       written.append(take_physical_line(source)).append("\r\n");
     }
     const std::string_view text = line.text();
-    const bool closes = starts_with_ignoring_case(text, "END:") || starts_with_ignoring_case(text, "BEGIN:");
-    const bool opens = text.ends_with('=') && line.is_quoted_printable();
-    const std::size_t start = open_value && !closes ? *open_value : folded.size();
-    place(written, closes);
-    if (opens && !open_value) open_value = start;
+    place(written, starts_with_ignoring_case(text, "END:") || starts_with_ignoring_case(text, "BEGIN:"));
+    open_value = text.ends_with('=') && line.is_quoted_printable();
   };
   const auto append_from = [&](const LinesByIndex& edits, std::size_t index) {
     const auto edit = edits.find(index);
