@@ -1,5 +1,6 @@
 // Cards as a server stores them, separated here by NUL bytes: read into the contacts and groups that the interface
-// shows, then each contact edited as the form edits it, and the result read again, where the edit must show.
+// shows, then each contact edited as the form edits it, and the result read again, where the edit must show and the
+// fields that it left alone read as they did.
 
 #include <algorithm>
 #include <cstddef>
@@ -71,10 +72,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     dav::put_cached_resource(saved.contact_resources,
                              {.collection_url = book, .resource_url = contact.resource_id, .body = *merged});
     const auto again = dav::build_contacts_view("acc-1", saved);
+    // What the edit left alone reads as it did.
     const auto is_edited = [&](const dav::ContactView& shown) {
       return shown.last_name == write.last_name &&
              std::ranges::equal(shown.emails, write.emails, {}, &dav::DavContactValue::value,
-                                &dav::DavContactValue::value);
+                                &dav::DavContactValue::value) &&
+             shown.phones == contact.phones && shown.organization.value_or("") == write.organization &&
+             shown.title.value_or("") == write.title;
     };
     if (std::ranges::none_of(again.contacts, is_edited)) {
       fmt::print(stderr, "The edit of {} does not show in:\n{}\n", contact.display_name, *merged);

@@ -16,7 +16,11 @@ const app = appForSuite({
     await dav.createAddressBook("own", "Personnel");
     await dav.createAddressBook("shared-staff", "Annuaire");
     await dav.putCard("own", "bob", person("Bob", "Morin", "TEL;TYPE=WORK:0261914001", "TEL;TYPE=CELL:0639981247"));
-    await dav.putCard("own", "carla", person("Carla", "Zola"));
+    await dav.putCard(
+      "own",
+      "carla",
+      person("Carla", "Zola", "TEL;TYPE=HOME,FAX:0144556677", "TEL;TYPE=voice,home:02"),
+    );
     await dav.putCard("shared-staff", "dora", person("Dora", "Petit"));
     const members = ["bob", "carla"].map((uid) => `X-ADDRESSBOOKSERVER-MEMBER:urn:uuid:${uid}`);
     await dav.putCard("own", "club", ["FN:Club", "N:Club;;;;", "X-ADDRESSBOOKSERVER-KIND:group", ...members]);
@@ -57,6 +61,13 @@ it("leaves the mobile a mobile when the work number is deleted", async () => {
 
   await app.main.click(button("Copier le numéro"));
   await app.main.find(text("Copié dans le presse-papiers."));
+});
+
+it("shows every type of a number, so that a fax reads as one", async () => {
+  await app.main.click(row("ZOLA Carla"));
+  const card = await app.main.textOf(CARD);
+  expect(card).toMatch(/Domicile · Fax\s+0144556677/);
+  expect(card).toMatch(/Domicile\s+02/);
 });
 
 it("writes to a group with one member unticked", async () => {

@@ -48,7 +48,7 @@ TEST(Contacts, AreReadFromTheirCard) {
                         name_digest_text("acc-1\nb/0.vcf"), name_digest_text("EMAIL\nj@x.fr")));
 }
 
-TEST(Contacts, ReadTheTypesAndPreferenceOfVcardThreeAndFour) {
+TEST(Contacts, ReadEveryTypeAndThePreferenceOfEachValueInEveryVersion) {
   struct Case {
     std::string line;
     std::string value;
@@ -56,17 +56,22 @@ TEST(Contacts, ReadTheTypesAndPreferenceOfVcardThreeAndFour) {
     bool primary;
   };
   const std::vector<Case> cases{
-      {"TEL;TYPE=WORK,FAX;TYPE=PREF:1", "1", "WORK", true},
+      {"TEL;TYPE=WORK,FAX;TYPE=PREF:1", "1", "WORK,FAX", true},
       {"TEL;pref=1:2", "2", "other", true},
       {"TEL;type=cell:3", "3", "cell", false},
       {R"(TEL;X="a:b";TYPE=:4)", "4", "", false},
       {"TEL;PREF:5", "5", "other", true},
-      {R"(TEL;VALUE=uri;TYPE="work,voice";PREF=1:tel:+1-418-656-9254;ext=102)", "+1-418-656-9254 poste 102", "work",
-       true},
-      {R"(TEL;TYPE="home";PREF=2;VALUE=uri:TEL:+33%206%2012)", "+33 6 12", "home", true},
-      {R"(TEL;TYPE="voice,cell":tel:+33612345678)", "+33612345678", "voice", false},
-      {"TEL;TYPE=voice,\"cell\",pref:0612", "0612", "voice", true},
+      {R"(TEL;VALUE=uri;TYPE="work,voice";PREF=1:tel:+1-418-656-9254;ext=102)", "+1-418-656-9254 poste 102",
+       "work,voice", true},
+      {R"(TEL;TYPE="home";PREF=2;VALUE=uri:TEL:+33%206%2012%20)", "+33 6 12", "home", true},
+      {R"(TEL;TYPE="voice,cell":tel:+33612345678)", "+33612345678", "voice,cell", false},
+      {"TEL;TYPE=voice,\"cell\",pref:0612", "0612", "voice,cell", true},
       {"TEL;TYPE=PREF;TYPE=work:07", "07", "work", true},
+      {"TEL;TYPE=voice,home:08", "08", "voice,home", false},
+      // vCard 2.1's bare words.
+      {"TEL;HOME;FAX:09", "09", "HOME,FAX", false},
+      {"TEL;WORK;FAX;PREF:10", "10", "WORK,FAX", true},
+      {"TEL;VOICE;CELL:11", "11", "VOICE,CELL", false},
   };
   std::string card = "FN:A";
   for (const Case& each : cases) card += "|" + each.line;
@@ -75,6 +80,8 @@ TEST(Contacts, ReadTheTypesAndPreferenceOfVcardThreeAndFour) {
   for (std::size_t at = 0; at < cases.size(); ++at) {
     EXPECT_THAT(phones[at], FieldsAre(_, cases[at].value, cases[at].label, cases[at].primary)) << cases[at].line;
   }
+  EXPECT_THAT(view_of({"FN:A|EMAIL;INTERNET;WORK:a@x.fr"}).contacts.at(0).emails,
+              ElementsAre(FieldsAre(_, "a@x.fr", "INTERNET,WORK", false)));
 }
 
 TEST(Contacts, ReadVcardTwoAsPhonesWriteIt) {
@@ -86,7 +93,8 @@ TEST(Contacts, ReadVcardTwoAsPhonesWriteIt) {
   EXPECT_EQ(shown.last_name, "Muñoz");
   EXPECT_EQ(shown.first_name, "José");
   EXPECT_EQ(shown.note, std::string(40, 'a') + "été\n" + std::string(80, 'b'));
-  EXPECT_THAT(shown.phones, ElementsAre(FieldsAre(_, "234567", "HOME", false), FieldsAre(_, "345678", "WORK", false)));
+  EXPECT_THAT(shown.phones,
+              ElementsAre(FieldsAre(_, "234567", "HOME", false), FieldsAre(_, "345678", "WORK,VOICE", false)));
   EXPECT_THAT(shown.emails, ElementsAre(FieldsAre(_, "jose@x.fr", "INTERNET", true)));
 }
 
@@ -113,6 +121,58 @@ TEST(ContactMerge, GivesBackEveryLineOfAVcardTwoThatWasNotEditedAsItCame) {
   contact.display_name = "Ñ";
   EXPECT_THAT(dav::merge_vcard(kVersionTwoCard, contact),
               SucceedsWith(testing::HasSubstr("\r\nFN:Ñ\r\nTEL;HOME:234567\r\n")));
+}
+
+TEST(ContactMerge, GivesBackEveryShapeOfLineThatAnEditLeavesSoThatItReadsTheSame) {
+  const auto shown_of = [](const std::string& body) {
+    dav::DavCache cache;
+    cache.address_books.push_back({.id = "book", .name = "Amis", .url = "b/"});
+    dav::put_cached_resource(cache.contact_resources, {"b/", "b/0.vcf", "1", body});
+    auto contacts = dav::build_contacts_view("acc-1", cache).contacts;
+    return contacts.empty() ? dav::ContactView{} : contacts.front();
+  };
+  const auto without_title = [](std::string text) {
+    for (const std::string_view title : {"TITLE:Avant\r\n", "TITLE:Chef\r\n"}) text = replace_all(text, title, "");
+    // Nor the empty lines, of which a save adds one where a new line follows a value that the card's end ended: what
+    // they do shows in the reading.
+    return replace_all(text, "\r\n\r\n", "\r\n");
+  };
+  for (const std::string& card : kCardLineShapes) {
+    const dav::ContactView shown = shown_of(card);
+    DavContactWrite contact{.resource_id = "b/0.vcf",
+                            .first_name = shown.first_name,
+                            .last_name = shown.last_name,
+                            .display_name = shown.display_name,
+                            .emails = shown.emails,
+                            .phones = shown.phones,
+                            .organization = shown.organization.value_or(""),
+                            .title = "Chef",
+                            .note = shown.note.value_or("")};
+    const auto saved = dav::merge_vcard(card, contact);
+    ASSERT_THAT(saved, Succeeds()) << card;
+    EXPECT_EQ(without_title(*saved), without_title(with_crlf(card))) << card;
+    dav::ContactView again = shown_of(*saved);
+    EXPECT_EQ(again.title, "Chef") << *saved;
+    again.title = shown.title;
+    EXPECT_EQ(json::write(again), json::write(shown)) << *saved;
+  }
+}
+
+TEST(Contacts, ReadBytesThatAreNotUtf8WithoutACharsetAsAMessagesAre) {
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"N;ENCODING=QUOTED-PRINTABLE:M=FCller;Hans", "Müller"},
+      {"N;QUOTED-PRINTABLE:=80=20M=FCller;Hans", "€ Müller"},
+      {"N;ENCODING=QUOTED-PRINTABLE:M=C3=BCller;Hans", "Müller"},
+      {"N;CHARSET=ISO-8859-1;ENCODING=QUOTED-PRINTABLE:M=FCller;Hans", "Müller"},
+      {"N:M\xFCller;Hans", "Müller"},
+      {"N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:M=FCller;Hans", "M\uFFFDller"},
+      {"N;CHARSET=UTF-8:M\xFCller;Hans", "M\uFFFDller"},
+  };
+  for (const auto& [line, last_name] : cases) {
+    EXPECT_EQ(view_of({line}).contacts.at(0).last_name, last_name) << line;
+  }
+  // Line breaks read as line feeds, as the form writes them back.
+  EXPECT_EQ(view_of({"FN:A|NOTE;QUOTED-PRINTABLE:a=0Db=0D=0Ac"}).contacts.at(0).note, "a\nb\nc");
 }
 
 TEST(Contacts, ShowStructuredValuesWithoutTheirSeparators) {

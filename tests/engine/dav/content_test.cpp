@@ -20,15 +20,16 @@ TEST(ContentLines, GoOnAfterTheSoftLineBreaksOfQuotedPrintableAlone) {
   EXPECT_EQ(unfold_content_lines("N;QUOTED-PRINTABLE:a=\r\nEND:VCARD\r\nNOTE;QUOTED-PRINTABLE:b="),
             "N;QUOTED-PRINTABLE:a=\nEND:VCARD\nNOTE;QUOTED-PRINTABLE:b=");
   EXPECT_EQ(decode_quoted_printable("=C3=A9=3d=20=G1 =4"), "é= =G1 =4");
+  EXPECT_EQ(decode_quoted_printable("Fin="), "Fin");
 }
 
 TEST(ContentLines, BeginTheValueAtTheFirstColonOutsideQuotes) {
   const auto line = parse_content_line(R"(item1.DESCRIPTION;ALTREP="cid:a;b.c";LANGUAGE=fr:10:00 "sharp")");
-  EXPECT_EQ(line.name, "DESCRIPTION");
+  EXPECT_EQ(line.name(), "DESCRIPTION");
   EXPECT_THAT(line.parameters(), ElementsAre(R"(ALTREP="cid:a;b.c")", "LANGUAGE=fr"));
-  EXPECT_EQ(line.value, R"(10:00 "sharp")");
-  EXPECT_EQ(parse_content_line(R"(NOTE;X="open:text)").value, "text");
-  EXPECT_EQ(parse_content_line("NOTE").name, "");
+  EXPECT_EQ(line.value(), R"(10:00 "sharp")");
+  EXPECT_EQ(parse_content_line(R"(NOTE;X="open:text)").value(), "text");
+  EXPECT_EQ(parse_content_line("NOTE").name(), "");
 }
 
 TEST(ContentLines, UnescapeInOnePassWhatTheyEscape) {
@@ -55,7 +56,7 @@ TEST(ContentLines, FoldALineThatBeginsWithABlankSoThatItStaysALine) {
   ASSERT_EQ(unfolded, "END:VEVENT\n x\nEND:VCALENDAR");
   const std::vector<ContentLine> lines = split_content_lines(unfolded);
   Texts texts;
-  for (const ContentLine& line : lines) texts.emplace_back(line.text);
+  for (const ContentLine& line : lines) texts.emplace_back(line.text());
   EXPECT_EQ(unfold_content_lines(fold_content_lines(texts)), unfolded);
   EXPECT_EQ(unfold_content_lines(fold_content_lines(Texts{"\t" + std::string(200, 'a')})),
             "\t" + std::string(200, 'a'));
@@ -78,6 +79,19 @@ TEST(ContentObject, GivesBackTheLinesThatItDidNotChangeAsTheyCame) {
   EXPECT_EQ(object.folded(), "BEGIN:VCARD\r\nFN:Anne\r\n" + long_line + "\r\nNOTE:b\r\nNOTE:c\r\nEND:VCARD\r\n");
   object.replace_component(object.components("VCARD").at(0), {{"NOTE", {"NOTE:" + std::string(80, 'n')}}});
   EXPECT_THAT(object.folded(), testing::HasSubstr(long_line + "\r\nNOTE:" + std::string(70, 'n') + "\r\n n"));
+}
+
+TEST(ContentObject, WritesNoLineAfterAValueThatOnlyTheEndOfItsComponentEnded) {
+  // The second N goes where the first stood, as it came, and an empty line ends its value before the next.
+  const std::string text = crlf("BEGIN:VCARD|N:a|TEL:1|N;QUOTED-PRINTABLE:b=|END:VCARD");
+  ContentObject object(text);
+  object.replace_component(object.components("VCARD").at(0), {{"N", {"N:c", "N;QUOTED-PRINTABLE:b="}}, {"X", {"X:2"}}});
+  const std::string saved = object.folded();
+  EXPECT_EQ(saved, crlf("BEGIN:VCARD|N:c|N;QUOTED-PRINTABLE:b=||TEL:1|X:2|END:VCARD"));
+  const ContentObject again(saved);
+  const Properties card = again.components("VCARD").at(0).properties;
+  EXPECT_EQ(text_property(card, "TEL"), "1");
+  EXPECT_EQ(std::ranges::count_if(card, [](const ContentLine& line) { return line.value() == "b"; }), 1);
 }
 
 TEST(ContentObject, HoldsOnlyCompleteComponents) {

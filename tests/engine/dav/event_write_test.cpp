@@ -54,6 +54,23 @@ TEST(EventForm, IsRefusedWithTheReason) {
   EXPECT_TRUE(dav::validate_event(with(&DavEventWrite::title, std::string(1024, 'a'))));
 }
 
+TEST(EventPatch, TellsAnEventOfAnEmptyUidFromOneWithoutUid) {
+  const std::string stored =
+      vcalendar(crlf("BEGIN:VEVENT|UID:|DTSTART:20250310T090000Z|SUMMARY:A|END:VEVENT|"
+                     "BEGIN:VEVENT|DTSTART:20250310T090000Z|SUMMARY:B|END:VEVENT"));
+  auto event = form("2025-03-10T10:00", "2025-03-10T11:00", "2025-03-10T10:00");
+  event.resource_id = "https://dav.test/c/e.ics";
+  event.title = "A2";
+  for (const std::string uid : {"", "https://dav.test/c/e.ics"}) {
+    event.uid = uid;
+    const auto saved = patch(stored, event);
+    ASSERT_THAT(saved, Succeeds());
+    // The other keeps its title.
+    EXPECT_THAT(*saved, HasSubstr("SUMMARY:A2\r\n")) << uid;
+    EXPECT_THAT(*saved, HasSubstr(uid.empty() ? "SUMMARY:B\r\n" : "SUMMARY:A\r\n")) << uid;
+  }
+}
+
 TEST(NewEvent, IsWrittenInUtcOrAsDates) {
   auto event = form("2025-01-01T10:00", "2025-01-01T11:30");
   event.memo = "a\nb";

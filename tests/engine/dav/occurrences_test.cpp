@@ -95,22 +95,68 @@ TEST(Occurrences, AreBoundedInAnEndlessWindow) {
               IsEmpty());
 }
 
-TEST(Occurrences, GiveOfAMillionAddedDatesAsManyAsOfARuleAndReadNoMoreThanAPeriodMayHold) {
-  // 17 MB: an event on midnight of 1 January 2025, and every minute after it.
+TEST(Occurrences, GiveOfAMillionAddedDatesTheEarliestOfThePeriodAsManyAsOfARule) {
+  // 17 MB: an event on midnight of 1 January 2025, and every minute after it until November 2026.
   const std::string body = every_minute(1'000'000);
   const ChildCost cost = cost_in_child([&] {
     const auto all = expand(body, "1970-01-01", "2040-01-01");
     // The earliest dates, as many as a rule may give, beside the start.
     const bool bounded = all.size() == dav::kMaxInstants + 1 && all.front().occurrence_start == "2025-01-01T01:00" &&
                          all.back().occurrence_start == "2025-01-07T23:40";
-    // The dates after the first 100,000, some 69 days, are not read.
-    return bounded && expand(body, "2025-03-10", "2025-03-11").size() == 24 * 60 &&
-           expand(body, "2025-03-12", "2026-01-01").empty();
+    // Those of a later period are read wherever they stand in the text.
+    const auto later = expand(body, "2026-03-12", "2027-01-01");
+    return bounded && later.size() == dav::kMaxInstants && later.front().occurrence_start == "2026-03-12T01:00" &&
+           expand(body, "2026-11-25", "2026-11-26").size() == 24 * 60;
   });
   EXPECT_TRUE(cost.succeeded);
   if (kCostsAreTold) {
     EXPECT_LT(cost.added_peak_kilobytes, 4 * std::ssize(body) / 1024);
     EXPECT_LT(cost.time, std::chrono::seconds(5));
+  }
+}
+
+TEST(Occurrences, LeaveOutTheExcludedAddedDatesBeforeTheyAreCounted) {
+  using namespace std::chrono;
+  // Hourly from July 2015: the dates of December 2026 come after the first hundred thousand.
+  const std::string hourly = added_dates(sys_days(2015y / July / 1), hours(1), 150'000);
+  EXPECT_EQ(expand(hourly, "2026-12-01", "2027-01-01").size(), 31U * 24);
+  // The earliest ten thousand are excluded: the next ten thousand show, after the start.
+  const auto left = expand(every_minute(20'000, 10'000), "2025-01-01", "2026-01-01");
+  ASSERT_EQ(left.size(), dav::kMaxInstants + 1);
+  EXPECT_EQ(left[1].occurrence_start, "2025-01-07T23:41");
+  EXPECT_EQ(left.back().occurrence_start, "2025-01-14T22:20");
+
+  // A million of each: the exclusions of the period alone are kept.
+  const std::string body = every_minute(1'000'000, 1'000'000);
+  const ChildCost cost = cost_in_child([&] {
+    const auto all = expand(body, "1970-01-01", "2040-01-01");
+    return all.size() == 1 && expand(body, "2026-01-01", "2026-01-02").empty();
+  });
+  EXPECT_TRUE(cost.succeeded);
+  if (kCostsAreTold) {
+    EXPECT_LT(cost.added_peak_kilobytes, 4 * std::ssize(body) / 1024);
+  }
+}
+
+TEST(Occurrences, AreTimedQuicklyInAZoneOfManyOnsets) {
+  // A zone whose offset is named again every minute of 1970, as the dates of one RDATE line.
+  std::string onsets = "RDATE:";
+  for (int minute = 1; minute <= 200'000; ++minute) {
+    const Seconds instant{std::chrono::minutes(minute)};
+    onsets.append(minute == 1 ? "" : ",")
+        .append(dav::format_ical_datetime(dav::wall_clock_at(instant, cctz::utc_time_zone()), dav::TimeKind::Local));
+  }
+  const std::string body =
+      crlf("BEGIN:VTIMEZONE|TZID:Bureau|BEGIN:STANDARD|DTSTART:19700101T000000|TZOFFSETFROM:+0100|TZOFFSETTO:+0100") +
+      dav::fold_content_lines(std::vector{onsets}) + crlf("END:STANDARD|END:VTIMEZONE") +
+      vevent("DTSTART;TZID=Bureau:20250106T090000|RRULE:FREQ=DAILY");
+  const ChildCost cost = cost_in_child([&] {
+    const auto days = expand(body, "2025-01-06", "2026-01-05");
+    return days.size() == 364 && days.front().occurrence_start == "2025-01-06T09:00";
+  });
+  EXPECT_TRUE(cost.succeeded);
+  if (kCostsAreTold) {
+    EXPECT_LT(cost.time, std::chrono::seconds(2));
   }
 }
 

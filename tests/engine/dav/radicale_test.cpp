@@ -289,8 +289,9 @@ TEST_F(Radicale, ShowsAVcardFourCardReadablyAndSavesItUnchanged) {
   const std::string stored = remote("GET", "amis/anne.vcf");
   const Json anne = sync()["contacts"][0];
   EXPECT_EQ(anne["organization"], "IBM, Accounting, Dungeon");
-  EXPECT_EQ(anne["phones"], Json::parse(R"([{"id":")" + name_digest_text("TEL\n+1-418-656-9254 poste 102") +
-                                        R"(","value":"+1-418-656-9254 poste 102","label":"work","primary":true}])"));
+  EXPECT_EQ(anne["phones"],
+            Json::parse(R"([{"id":")" + name_digest_text("TEL\n+1-418-656-9254 poste 102") +
+                        R"(","value":"+1-418-656-9254 poste 102","label":"work,voice","primary":true}])"));
 
   ASSERT_THAT(save_contact(anne, {{"note", "Vue"}}), Succeeds());
   // Radicale keeps the properties in the order of their names.

@@ -36,18 +36,61 @@ inline const std::string kVersionTwoCard = crlf(
     "NOTE;ENCODING=QUOTED-PRINTABLE;CHARSET=ISO-8859-1:" +
     std::string(40, 'a') + "=E9t=E9=0D=0A" + std::string(80, 'b') + "|END:VCARD");
 
-/// Folded at 75 octets, an event at midnight UTC on 1 January 2025 whose RDATE adds `count` dates a minute apart.
-inline std::string every_minute(int count) {
-  std::string line = "RDATE:";
-  line.reserve(line.size() + count * 17);
-  const Seconds midnight{std::chrono::seconds(1'735'689'600)};
-  for (int minute = 1; minute <= count; ++minute) {
-    line.append(minute == 1 ? "" : ",").append(dav::dav_utc_stamp(midnight + std::chrono::minutes(minute)));
+/// Cards of vCard 2.1 whose lines a save must give back as they came, each with a shape that phones write: "|" ends a
+/// line with CR LF, "~" with a line feed alone.
+inline const Texts kCardLineShapes = [] {
+  Texts cards;
+  for (const std::string_view lines : {
+           // A soft line break at the end of a value, and then an empty line.
+           "FN:A|ORG;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=C3=89cole=||NOTE:Fin",
+           "FN:B~ORG;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=C3=89cole=~~NOTE:Fin",
+           "FN:C|NOTE;ENCODING=QUOTED-PRINTABLE:Fin=||TITLE:Avant",
+           // At the end of the card, whose end the value does not swallow.
+           "FN:D|NOTE;ENCODING=QUOTED-PRINTABLE:Fin=",
+           "FN:E~NOTE;ENCODING=QUOTED-PRINTABLE:Fin=",
+           "FN:F|NOTE;ENCODING=QUOTED-PRINTABLE:Fin=|",
+           // Before a folded line, and inside a character.
+           "FN:G|NOTE;ENCODING=QUOTED-PRINTABLE:ab=| cd|TEL;HOME:1",
+           "FN:H|N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=C3=|=89cole;Jean;;;~TEL:2",
+           // Photos in base64, with the empty line that ends them and without.
+           "FN:I|PHOTO;ENCODING=BASE64;TYPE=JPEG:|  /9j/4AAQSkZJRgABAQ|  AAAQABAAD//2Q==||TEL:3",
+           "FN:J~PHOTO;ENCODING=BASE64;TYPE=JPEG:/9j/4AAQSkZJRgABAQ~ AAAQABAAD//2Q==~TEL:4",
+           "FN:K|PHOTO;ENCODING=BASE64;TYPE=JPEG:/9j/4AAQSkZJRgABAQ| AAAQABAAD//2Q==|",
+           // Bytes of no charset that are not UTF-8, and a number of two types.
+           "FN:L|N;ENCODING=QUOTED-PRINTABLE:M=FCller;Hans;;;|TEL;HOME;FAX:5",
+       }) {
+    const std::string_view name = lines.contains("N;") ? "" : "N:Nom;;;;|";
+    cards.push_back(replace_all(crlf(fmt::format("BEGIN:VCARD|VERSION:2.1|{}{}|END:VCARD", name, lines)), "~", "\n"));
   }
-  return crlf(
-             "BEGIN:VCALENDAR|VERSION:2.0|PRODID:test|BEGIN:VEVENT|UID:minutes|DTSTART:20250101T000000Z|"
-             "DURATION:PT1M|SUMMARY:Chaque minute") +
-         dav::fold_content_lines(std::vector{line}) + crlf("END:VEVENT|END:VCALENDAR");
+  return cards;
+}();
+
+/// What a program that writes every line break as CR LF gives back of a text.
+inline std::string with_crlf(std::string_view text) {
+  std::string lines = replace_all(replace_all(text, "\r\n", "\n"), "\n", "\r\n");
+  return lines.ends_with("\r\n") ? lines : lines + "\r\n";
+}
+
+/// Folded at 75 octets, an event that begins at `first` and whose RDATE adds `count` dates `step` apart after it, of
+/// which EXDATE takes away the first `excluded`.
+inline std::string added_dates(Seconds first, std::chrono::seconds step, int count, int excluded = 0) {
+  const auto dates = [&](std::string_view name, int how_many) {
+    std::string line(name);
+    line.reserve(line.size() + how_many * 17);
+    for (int number = 1; number <= how_many; ++number) {
+      line.append(number == 1 ? ":" : ",").append(dav::dav_utc_stamp(first + number * step));
+    }
+    return how_many == 0 ? std::string() : dav::fold_content_lines(std::vector{line});
+  };
+  return crlf(fmt::format("BEGIN:VCALENDAR|VERSION:2.0|PRODID:test|BEGIN:VEVENT|UID:minutes|DTSTART:{}|"
+                          "DURATION:PT1M|SUMMARY:Chaque minute",
+                          dav::dav_utc_stamp(first))) +
+         dates("RDATE", count) + dates("EXDATE", excluded) + crlf("END:VEVENT|END:VCALENDAR");
+}
+
+/// An event at midnight UTC on 1 January 2025 whose RDATE adds `count` dates a minute apart.
+inline std::string every_minute(int count, int excluded = 0) {
+  return added_dates(Seconds{std::chrono::seconds(1'735'689'600)}, std::chrono::minutes(1), count, excluded);
 }
 
 inline dav::Zone paris() { return dav::find_zone("Europe/Paris").value(); }

@@ -2,13 +2,18 @@
 #include <array>
 #include <chrono>
 #include <fstream>
+#include <functional>
 
 #include <fmt/chrono.h>
 
+#include "engine/dav/calendar/recurrence.hpp"
 #include "engine/dav/remote_dav.hpp"
 #include "engine/dav/samples.hpp"
+#include "support/driver.hpp"
 #include "support/matchers.hpp"
+#include "support/process.hpp"
 #include "support/servers.hpp"
+#include "support/temp_dir.hpp"
 #include "support/test_program.hpp"
 
 namespace velmor::test {
@@ -179,7 +184,7 @@ TEST(XandikosCards, ShowAVcardTwoAndACardWithoutANameAndSaveAFieldOfEachLeavingT
   EXPECT_EQ(anonymous["displayName"], "");
   EXPECT_EQ(jose["displayName"], "Ñ Ñ Ñ");
   EXPECT_EQ(jose["phones"][0]["label"], "HOME");
-  EXPECT_EQ(jose["phones"][1]["label"], "WORK");
+  EXPECT_EQ(jose["phones"][1]["label"], "WORK,VOICE");
   EXPECT_EQ(jose["emails"][0]["label"], "INTERNET");
   EXPECT_EQ(jose["emails"][0]["primary"], true);
 
@@ -197,6 +202,137 @@ TEST(XandikosCards, ShowAVcardTwoAndACardWithoutANameAndSaveAFieldOfEachLeavingT
   EXPECT_EQ(remote.send("GET", "contacts/addressbook/anonyme.vcf"),
             replace_all(nameless, "END:VCARD", "N:;;;;\r\nTITLE:Chef\r\nEND:VCARD"));
   EXPECT_THAT(column_of(contacts(), "title"), ElementsAre("Chef", "Chef"));
+}
+
+/// An event at midnight UTC on 1 January 2025 with `lines` after its start.
+std::string event_with(const std::string& lines) {
+  return crlf(
+             "BEGIN:VCALENDAR|VERSION:2.0|PRODID:test|BEGIN:VEVENT|UID:minutes|DTSTART:20250101T000000Z|"
+             "DURATION:PT1M|SUMMARY:Chaque minute") +
+         lines + crlf("END:VEVENT|END:VCALENDAR");
+}
+
+/// `count` lines, each made by `line` of its number from 1.
+std::string numbered_lines(int count, const std::function<std::string(int)>& line) {
+  std::string lines;
+  for (int number = 1; number <= count; ++number) lines.append(line(number)).append("\r\n");
+  return lines;
+}
+
+TEST(XandikosEvents, OfMillionsOfDatesOrLinesAreListedInLittleMemory) {
+  const Seconds midnight{std::chrono::seconds(1'735'689'600)};
+  const std::size_t added = dav::kMaxInstants;
+  const std::vector<std::pair<std::string, std::size_t>> objects{
+      // 17 MB of exclusions in one line.
+      {added_dates(midnight, std::chrono::minutes(1), 10, 1'000'000), 0},
+      // 24 MB of extra dates, one a line.
+      {event_with(numbered_lines(
+           1'000'000,
+           [&](int minute) { return "RDATE:" + dav::dav_utc_stamp(midnight + std::chrono::minutes(minute)); })),
+       added},
+      // 21 MB of lines that say nothing, beside an alarm or not.
+      {event_with(numbered_lines(3'000'000, [](int) { return "X-A:1"; })), 0},
+      {event_with(numbered_lines(3'000'000, [](int) { return "X-A:1"; }) +
+                  crlf("BEGIN:VALARM|ACTION:DISPLAY|TRIGGER:-PT5M|DESCRIPTION:Rappel|END:VALARM")),
+       0},
+  };
+  for (const auto& [body, dates] : objects) {
+    // The core in a process of its own, as the program runs it, which nothing else has made grow. It adds an account
+    // only once it has logged in to its mail.
+    TestProgram program;
+    const DavServer server{program, {"--xandikos"}, "calendars/calendar/"};
+    server.put("large.ics", body);
+    const TempDir profile;
+    Driver core(profile.path());
+    core.ok("mail_watch_configure", {{"mode", "manual"}});
+    const Json period{{"accountId", core.add_account(server.account)},
+                      {"start", "1970-01-01T00:00:00Z"},
+                      {"end", "2040-01-01T00:00:00Z"},
+                      {"syncCalendars", true},
+                      {"syncContacts", false}};
+    const auto started = std::chrono::steady_clock::now();
+    const Json snapshot = core.ok("dav_sync", period);
+    const std::chrono::duration<double> time = std::chrono::steady_clock::now() - started;
+    // The earliest extra dates that the exclusions leave, as many as a rule may give, beside the start.
+    EXPECT_THAT(snapshot["errors"], IsEmpty());
+    EXPECT_EQ(snapshot["events"].size(), dates + 1);
+    const long peak_kilobytes = peak_kilobytes_of(core.id());
+    EXPECT_EQ(core.quit(), 0);
+    if (kCostsAreTold) {
+      EXPECT_LT(time, std::chrono::seconds(20));
+      EXPECT_LT(peak_kilobytes, 400 * 1024);
+    }
+    std::cerr << fmt::format("{} MB listed in {:.1f} s, {} MB at the peak\n", body.size() >> 20, time.count(),
+                             peak_kilobytes >> 10);
+  }
+}
+
+TEST_F(Xandikos, ShowTheExtraDatesOfEachPeriodThatTheExclusionsLeave) {
+  using namespace std::chrono;
+  // Hourly from July 2015: those of December 2026 come after the first hundred thousand.
+  server.put("dates.ics", added_dates(sys_days(2015y / July / 1), hours(1), 150'000));
+  const Json december{{"start", "2026-12-01T00:00:00Z"}, {"end", "2027-01-01T00:00:00Z"}};
+  EXPECT_EQ(sync(december)["events"].size(), 31U * 24);
+  // The earliest ten thousand of twenty thousand are excluded: the others show, after the start.
+  server.put("dates.ics", every_minute(20'000, 10'000));
+  const Json year{{"start", "2025-01-01T00:00:00Z"}, {"end", "2026-01-01T00:00:00Z"}};
+  const Json events = sync(year)["events"];
+  ASSERT_EQ(events.size(), dav::kMaxInstants + 1);
+  EXPECT_EQ(events[1]["occurrenceStart"], "2025-01-07T23:41");
+}
+
+/// Each card is saved with a new title, and reads back as it read before, from what the server keeps.
+TEST(XandikosCards, GiveBackEveryShapeOfLineThatASaveLeavesSoThatTheCardReadsTheSame) {
+  TestProgram program;
+  Servers servers{{"--only", "dav", "--xandikos"}};
+  NewAccount account = servers.account();
+  account.carddav.enabled = true;
+  const std::string id = program.seed_account(account);
+  RemoteDav remote{account.carddav.base_url, Servers::kUser, kUserFolder};
+  const auto path = [](std::size_t number) { return fmt::format("contacts/addressbook/{:02}.vcf", number); };
+  for (std::size_t number = 0; number < kCardLineShapes.size(); ++number) {
+    remote.send("PUT", path(number), kCardLineShapes[number]);
+  }
+  const Json period{{"accountId", id},
+                    {"start", "2025-01-01T00:00:00Z"},
+                    {"end", "2025-01-02T00:00:00Z"},
+                    {"syncCalendars", false},
+                    {"syncContacts", true}};
+  const auto contacts = [&] {
+    Json shown = program.ok("dav_sync", period)["contacts"];
+    EXPECT_EQ(shown.size(), kCardLineShapes.size());
+    return shown;
+  };
+  const auto read = [](Json shown) {
+    for (Json& contact : shown) {
+      contact.erase("etag");
+      contact["title"] = nullptr;
+    }
+    return shown;
+  };
+  const Json before = contacts();
+  const Json& last = before.back();
+  EXPECT_EQ(last["lastName"], "Müller");
+  EXPECT_EQ(last["phones"][0]["label"], "HOME,FAX");
+  for (Json contact : before) {
+    for (const char* key : {"organization", "title", "note"}) {
+      if (contact[key].is_null()) contact.erase(key);
+    }
+    contact["title"] = "Chef";
+    EXPECT_THAT(program.call("dav_contact_save", {{"accountId", id}, {"contact", contact}}), Succeeds());
+  }
+  const auto without_title = [](std::string text) {
+    for (const std::string_view title : {"TITLE:Avant\r\n", "TITLE:Chef\r\n"}) text = replace_all(text, title, "");
+    // Nor the empty lines, of which a save adds one where a new line follows a value that the card's end ended: what
+    // they do shows in the reading.
+    return replace_all(text, "\r\n\r\n", "\r\n");
+  };
+  for (std::size_t number = 0; number < kCardLineShapes.size(); ++number) {
+    EXPECT_EQ(without_title(remote.send("GET", path(number))), without_title(with_crlf(kCardLineShapes[number])));
+  }
+  const Json after = contacts();
+  for (const Json& contact : after) EXPECT_EQ(contact["title"], "Chef") << contact;
+  EXPECT_EQ(read(after), read(before));
 }
 
 /// Each server's answer to an address that names nothing.

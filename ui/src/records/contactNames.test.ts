@@ -15,6 +15,9 @@ it.each([
   ["x-école", "email", "École"],
   ["internet", "email", "E-mail"],
   ["", "phone", "Téléphone"],
+  ["HOME,FAX", "phone", "Domicile · Fax"],
+  ["VOICE,CELL", "phone", "Mobile"],
+  ["INTERNET,WORK", "email", "Travail"],
 ] as const)("words the label %j", (label, kind, words) => {
   expect(labelWords(label, kind)).toBe(words);
 });

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
-#include <limits>
 #include <map>
 #include <memory>
 #include <utility>
@@ -21,40 +20,32 @@ constexpr std::chrono::seconds kDefaultDuration = std::chrono::hours(1);
 constexpr std::chrono::seconds kShortestDuration = std::chrono::minutes(1);
 
 /// The properties that place an event in time count only when spelled in upper case.
-const ContentLine* find_time_property(Properties properties, std::string_view name) {
+const ContentLine* find_time_property(const Properties& properties, std::string_view name) {
   const auto found = std::ranges::find(properties, name, &ContentLine::name);
   return found == properties.end() ? nullptr : &*found;
 }
 
-std::optional<IcalDateTime> read_time(Properties properties, std::string_view name, const ObjectZones& zones) {
+std::optional<IcalDateTime> read_time(const Properties& properties, std::string_view name, const ObjectZones& zones) {
   const ContentLine* line = find_time_property(properties, name);
-  return line != nullptr ? parse_ical_datetime(*line, line->value, zones) : std::nullopt;
+  return line != nullptr ? parse_ical_datetime(*line, line->value(), zones) : std::nullopt;
 }
 
-/// At most `room` of them, in the order of the text: those after are not read.
-std::vector<DateListItem> read_dates(Properties properties, std::string_view name, const ObjectZones& zones,
-                                     std::size_t room = std::numeric_limits<std::size_t>::max()) {
-  std::vector<DateListItem> items;
-  for (const ContentLine& line : properties) {
-    if (items.size() == room) break;
-    if (line.name != name) continue;
-    std::ranges::copy(parse_date_list(line, zones, room - items.size()), std::back_inserter(items));
-  }
-  return items;
-}
-
-std::vector<IcalDateTime> read_times(Properties properties, std::string_view name, const ObjectZones& zones) {
+/// Of RECURRENCE-ID, which names one.
+std::vector<IcalDateTime> read_times(const Properties& properties, std::string_view name, const ObjectZones& zones) {
   std::vector<IcalDateTime> times;
-  for (const DateListItem& item : read_dates(properties, name, zones)) times.push_back(item.time);
+  for (const ContentLine& line : properties) {
+    if (line.name() != name) continue;
+    for (const DateListItem& item : parse_date_list(line, zones)) times.push_back(item.time);
+  }
   return times;
 }
 
-std::optional<IcalDuration> read_duration(Properties properties) {
+std::optional<IcalDuration> read_duration(const Properties& properties) {
   const ContentLine* line = find_time_property(properties, "DURATION");
-  return line != nullptr ? parse_ical_duration(line->value) : std::nullopt;
+  return line != nullptr ? parse_ical_duration(line->value()) : std::nullopt;
 }
 
-void read_length(Properties properties, const ObjectZones& zones, ParsedEvent& event) {
+void read_length(const Properties& properties, const ObjectZones& zones, ParsedEvent& event) {
   std::optional<Seconds> end_instant;
   if (const auto end = read_time(properties, "DTEND", zones)) {
     end_instant = end->instant();
@@ -73,7 +64,7 @@ std::optional<ParsedEvent> read_vevent(Component component, std::string_view def
   if (!start) return std::nullopt;
 
   ParsedEvent event{.component = std::move(component), .start = *start, .start_instant = start->instant()};
-  const Properties properties = event.component.properties;
+  const Properties& properties = event.component.properties;
   event.uid = text_property(properties, "UID").value_or(std::string(default_uid));
   event.title = text_property(properties, "SUMMARY").value_or("Sans titre");
   event.location = text_property(properties, "LOCATION").value_or("");
@@ -84,16 +75,17 @@ std::optional<ParsedEvent> read_vevent(Component component, std::string_view def
   event.is_override = find_time_property(properties, "RECURRENCE-ID") != nullptr;
   if (event.is_override) return event;
   for (const ContentLine& line : properties) {
-    if (line.name != "RRULE") continue;
-    Rule rule = parse_rule(line.value, event.start);
+    if (line.name() != "RRULE") continue;
+    Rule rule = parse_rule(line.value(), event.start);
     if (!event.rule) {
       event.rule = std::move(rule);
     } else if (rule.frequency != Frequency::None) {
       event.further_rules.push_back(std::move(rule));
     }
   }
-  event.excluded = read_times(properties, "EXDATE", zones);
-  event.added = read_dates(properties, "RDATE", zones, kMaxTimesInPeriod);
+  event.has_added_dates = std::ranges::any_of(properties, [&](const ContentLine& line) {
+    return line.name() == "RDATE" && !parse_date_list(line, zones, 1).empty();
+  });
   return event;
 }
 
@@ -114,7 +106,7 @@ struct Version {
 };
 
 Version version_of(const ParsedEvent& event, std::size_t position, const ObjectZones& zones) {
-  const Properties properties = event.component.properties;
+  const Properties& properties = event.component.properties;
   const auto sequence = text_property(properties, "SEQUENCE");
   const auto stamp = read_time(properties, "DTSTAMP", zones);
   return {sequence ? parse_integer<std::uint64_t>(trim(*sequence)).value_or(0) : 0,

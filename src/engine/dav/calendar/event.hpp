@@ -30,10 +30,8 @@ struct ParsedEvent {
   /// Those of the RRULE lines after the first. RFC 5545 says that there should be one, but some programs write more,
   /// and the series is then the union of theirs.
   std::vector<Rule> further_rules{};
-  /// EXDATE, which removes RDATE's dates too.
-  std::vector<IcalDateTime> excluded{};
-  /// RDATE, the first 100,000 of its dates. A period's length replaces the event's.
-  std::vector<DateListItem> added{};
+  /// It has RDATE dates. They, and those of EXDATE, are read for each period, which keeps only those that it needs.
+  bool has_added_dates = false;
   /// It has a RECURRENCE-ID: it is one occurrence of a series, changed apart from the others.
   bool is_override = false;
   /// The occurrences of this series that its overrides replace.

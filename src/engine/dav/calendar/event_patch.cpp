@@ -28,17 +28,18 @@ EngineError unmovable_series() {
 /// The form has no seconds.
 Seconds to_minute(Seconds instant) { return std::chrono::floor<std::chrono::minutes>(instant); }
 
-std::optional<TimeSpan> find_span_shown_at(const ParsedEvent& event, WallClock shown, const Zone& system_zone) {
+std::optional<TimeSpan> find_span_shown_at(const ParsedEvent& event, WallClock shown, const ObjectZones& zones) {
+  const Zone& system_zone = zones.system();
   const Seconds near = system_zone.lookup(shown).pre;
   const Window around{{near - std::chrono::days(1)}, {near + std::chrono::days(1)}};
-  for (const TimeSpan& span : spans_within(event, around)) {
+  for (const TimeSpan& span : spans_within(event, around, zones)) {
     if (cctz::civil_minute(wall_clock_at(span.start, system_zone)) == cctz::civil_minute(shown)) return span;
   }
   return std::nullopt;
 }
 
 std::optional<Edited> find_shown(std::span<const ParsedEvent> events, std::string_view occurrence_start,
-                                 const Zone& system_zone) {
+                                 const ObjectZones& zones) {
   const bool is_date = occurrence_start.size() == kFormDate.size();
   const auto shown = parse_wall_clock(occurrence_start, is_date ? kFormDate : kFormDateTime);
   if (!shown) return std::nullopt;
@@ -46,7 +47,7 @@ std::optional<Edited> find_shown(std::span<const ParsedEvent> events, std::strin
   for (const bool overrides : {true, false}) {
     for (const ParsedEvent& event : events) {
       if (event.is_override != overrides) continue;
-      if (const auto span = find_span_shown_at(event, *shown, system_zone)) return Edited{event, *span};
+      if (const auto span = find_span_shown_at(event, *shown, zones)) return Edited{event, *span};
     }
   }
   return std::nullopt;
@@ -99,7 +100,7 @@ class Retiming {
   }
 
  private:
-  [[nodiscard]] bool is_series() const { return event_.rule || !event_.added.empty() || !event_.overridden.empty(); }
+  [[nodiscard]] bool is_series() const { return event_.rule || event_.has_added_dates || !event_.overridden.empty(); }
   [[nodiscard]] bool stays_timed() const { return !times_.all_day && !event_.start.all_day(); }
 
   [[nodiscard]] bool keeps(Seconds shown, WallClock entered) const {
@@ -123,9 +124,9 @@ class Retiming {
 
   [[nodiscard]] std::optional<TimeForm> stored_form(std::string_view property) const {
     const ContentLine* line = find_property(event_.component.properties, property);
-    const auto time = line != nullptr ? parse_ical_datetime(*line, line->value, zones_) : std::nullopt;
+    const auto time = line != nullptr ? parse_ical_datetime(*line, line->value(), zones_) : std::nullopt;
     if (!time || time->all_day()) return std::nullopt;
-    const std::string_view parameters = line->head.substr(std::min(line->head.find(';'), line->head.size()));
+    const std::string_view parameters = line->head().substr(std::min(line->head().find(';'), line->head().size()));
     return TimeForm{time->kind, time->zone, std::string(parameters)};
   }
 
@@ -158,10 +159,12 @@ Result<std::string> patch_vevent(std::string_view stored, const DavEventWrite& e
                                  const Zone& system_zone) {
   ContentObject object(stored);
   const ObjectZones zones(object, system_zone);
-  std::vector<ParsedEvent> events = read_vevents(object, "", zones);
+  // An event without a UID goes by its resource's address, as the agenda shows it: it is no version of one whose UID
+  // is empty.
+  std::vector<ParsedEvent> events = read_vevents(object, event.resource_id.value_or(""), zones);
   std::erase_if(events, [&](const ParsedEvent& each) { return each.uid != event.uid; });
   const auto edited =
-      event.occurrence_start ? find_shown(events, *event.occurrence_start, system_zone) : find_series_start(events);
+      event.occurrence_start ? find_shown(events, *event.occurrence_start, zones) : find_series_start(events);
   if (!edited) return fail(dav_conflict());
 
   VELMOR_CHECK(Retiming(*edited, times, zones).apply(object, events));

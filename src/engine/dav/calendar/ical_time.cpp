@@ -54,8 +54,8 @@ std::optional<Seconds> parse_ical_instant(const ContentLine& line, std::string_v
 namespace {
 
 /// A period ends at a time, or lasts a duration.
-void add_period(const ContentLine& line, const IcalDateTime& start, std::string_view end_text, const ObjectZones& zones,
-                std::vector<DateListItem>& items) {
+std::optional<DateListItem> read_period(const ContentLine& line, const IcalDateTime& start, std::string_view end_text,
+                                        const ObjectZones& zones) {
   std::optional<std::chrono::seconds> length;
   if (const auto end = parse_ical_datetime(line, end_text, zones)) {
     length = end->instant() - start.instant();
@@ -63,28 +63,35 @@ void add_period(const ContentLine& line, const IcalDateTime& start, std::string_
     length = ical_to_instant(start.wall + std::chrono::seconds(duration->days).count(), start.zone) + duration->time -
              start.instant();
   }
-  if (length && *length > std::chrono::seconds(0)) items.push_back({start, length});
+  if (!length || *length <= std::chrono::seconds(0)) return std::nullopt;
+  return DateListItem{start, length};
 }
 
 }  // namespace
 
-std::vector<DateListItem> parse_date_list(const ContentLine& line, const ObjectZones& zones, std::size_t room) {
-  std::vector<DateListItem> items;
-  // Item by item: a line may name a million dates.
-  for (std::string_view rest = line.value; items.size() < room;) {
+void read_date_list(const ContentLine& line, const ObjectZones& zones,
+                    const std::function<bool(const DateListItem&)>& take) {
+  for (std::string_view rest = line.value();;) {
     const std::size_t comma = rest.find(',');
     const std::string_view item = rest.substr(0, comma);
     rest.remove_prefix(comma == std::string_view::npos ? rest.size() : comma + 1);
-    const bool last = comma == std::string_view::npos;
     const std::size_t slash = item.find('/');
-    const auto time = parse_ical_datetime(line, item.substr(0, slash), zones);
-    if (time && slash == std::string_view::npos) {
-      items.push_back({*time, std::nullopt});
-    } else if (time) {
-      add_period(line, *time, item.substr(slash + 1), zones, items);
+    std::optional<DateListItem> read;
+    if (const auto time = parse_ical_datetime(line, item.substr(0, slash), zones)) {
+      read = slash == std::string_view::npos ? DateListItem{*time, std::nullopt}
+                                             : read_period(line, *time, item.substr(slash + 1), zones);
     }
-    if (last) break;
+    if ((read && !take(*read)) || comma == std::string_view::npos) return;
   }
+}
+
+std::vector<DateListItem> parse_date_list(const ContentLine& line, const ObjectZones& zones, std::size_t room) {
+  std::vector<DateListItem> items;
+  if (room == 0) return items;
+  read_date_list(line, zones, [&](const DateListItem& item) {
+    items.push_back(item);
+    return items.size() < room;
+  });
   return items;
 }
 

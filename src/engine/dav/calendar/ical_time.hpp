@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -50,8 +51,12 @@ struct DateListItem {
   std::optional<std::chrono::seconds> length;
 };
 
-/// The items of a line, in order, at most `room` of them: the rest of the line is not read. An unreadable item is
-/// skipped.
+/// Hands each item of a line to `take`, in order, until it answers false: the rest of the line is not read. An
+/// unreadable item is skipped. A line may name millions of them, and none is kept here.
+void read_date_list(const ContentLine& line, const ObjectZones& zones,
+                    const std::function<bool(const DateListItem&)>& take);
+
+/// The items of a line, in order, at most `room` of them.
 std::vector<DateListItem> parse_date_list(const ContentLine& line, const ObjectZones& zones,
                                           std::size_t room = std::numeric_limits<std::size_t>::max());
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -26,27 +27,39 @@ struct Observance {
   std::int64_t offset_from = 0;
   std::int64_t offset_to = 0;
   Rule rule;
+  /// In order: every conversion of a time in the zone looks among them.
   std::vector<WallClock> added;
 
   /// Its onsets from `from` to `to`, both included.
   [[nodiscard]] std::vector<Seconds> onsets(Seconds from, Seconds to) const {
-    const Zone before = cctz::fixed_time_zone(cctz::seconds(offset_from));
-    std::vector<Seconds> found = rule_instants(rule, {onset, before, TimeKind::Local}, from, to);
-    for (const WallClock wall : added) {
-      const Seconds instant = ical_to_instant(wall, before);
-      if (instant >= from && instant <= to) found.push_back(instant);
+    std::vector<Seconds> found = rule_onsets(from, to);
+    // At a fixed offset, the wall-clock times are in the order of their instants.
+    const WallClock last = wall_clock_at(to, before());
+    for (auto wall = std::ranges::lower_bound(added, wall_clock_at(from, before()));
+         wall != added.end() && *wall <= last; ++wall) {
+      found.push_back(ical_to_instant(*wall, before()));
     }
     return found;
   }
 
   [[nodiscard]] std::optional<Seconds> last_onset(Seconds at) const {
-    const Seconds first = ical_to_instant(onset, cctz::fixed_time_zone(cctz::seconds(offset_from)));
+    const Seconds first = ical_to_instant(onset, before());
     if (at < first) return std::nullopt;
-    std::vector<Seconds> found = onsets(std::max(first, at - kYearAndMore), at);
+    std::vector<Seconds> found = rule_onsets(std::max(first, at - kYearAndMore), at);
     // A rule that ended long ago.
-    if (found.empty()) found = onsets(first, at);
+    if (found.empty()) found = rule_onsets(first, at);
+    if (const auto after = std::ranges::upper_bound(added, wall_clock_at(at, before())); after != added.begin()) {
+      found.push_back(ical_to_instant(*std::prev(after), before()));
+    }
     if (found.empty()) return std::nullopt;
     return *std::ranges::max_element(found);
+  }
+
+ private:
+  [[nodiscard]] Zone before() const { return cctz::fixed_time_zone(cctz::seconds(offset_from)); }
+
+  [[nodiscard]] std::vector<Seconds> rule_onsets(Seconds from, Seconds to) const {
+    return rule_instants(rule, {onset, before(), TimeKind::Local}, from, to);
   }
 };
 
@@ -136,37 +149,39 @@ std::optional<std::int64_t> parse_offset(std::string_view value) {
 }
 
 /// The lines of one STANDARD or DAYLIGHT component; none when it lacks its onset or its offsets.
-std::optional<Observance> read_observance(Properties lines) {
+std::optional<Observance> read_observance(const Properties& lines) {
   const ObjectZones floating(cctz::utc_time_zone());
   const ContentLine* onset = find_property(lines, "DTSTART");
   const ContentLine* from = find_property(lines, "TZOFFSETFROM");
   const ContentLine* to = find_property(lines, "TZOFFSETTO");
   if (onset == nullptr || from == nullptr || to == nullptr) return std::nullopt;
-  const auto start = parse_ical_datetime(*onset, onset->value, floating);
-  const auto offset_from = parse_offset(from->value);
-  const auto offset_to = parse_offset(to->value);
+  const auto start = parse_ical_datetime(*onset, onset->value(), floating);
+  const auto offset_from = parse_offset(from->value());
+  const auto offset_to = parse_offset(to->value());
   if (!start || !offset_from || !offset_to) return std::nullopt;
 
   Observance observance{.onset = start->wall, .offset_from = *offset_from, .offset_to = *offset_to};
   const IcalDateTime local_onset{start->wall, cctz::fixed_time_zone(cctz::seconds(*offset_from)), TimeKind::Local};
-  if (const ContentLine* rule = find_property(lines, "RRULE")) observance.rule = parse_rule(rule->value, local_onset);
+  if (const ContentLine* rule = find_property(lines, "RRULE")) observance.rule = parse_rule(rule->value(), local_onset);
   for (const ContentLine& line : lines) {
     if (!line.is("RDATE")) continue;
-    for (const std::string_view item : split(line.value, ",")) {
-      if (const auto added = parse_ical_datetime(line, item, floating)) observance.added.push_back(added->wall);
-    }
+    read_date_list(line, floating, [&](const DateListItem& item) {
+      observance.added.push_back(item.time.wall);
+      return true;
+    });
   }
+  std::ranges::sort(observance.added);
   return observance;
 }
 
 bool is_marker(const ContentLine& line, std::string_view marker, std::string_view kind) {
-  return equals_ignoring_case(line.head, marker) && equals_ignoring_case(trim(line.value), kind);
+  return equals_ignoring_case(line.head(), marker) && equals_ignoring_case(trim(line.value()), kind);
 }
 
 }  // namespace
 
 ObjectZones::ObjectZones(const ContentObject& object, Zone system_zone) : system_(std::move(system_zone)) {
-  const Properties lines = object.lines();
+  const std::span<const ContentLine> lines = object.lines();
   std::optional<std::string> tzid;
   std::vector<Observance> observances;
   std::optional<std::size_t> observance_start;
@@ -185,14 +200,14 @@ ObjectZones::ObjectZones(const ContentObject& object, Zone system_zone) : system
       }
       observances.clear();
     } else if (is_marker(line, "BEGIN", "STANDARD") || is_marker(line, "BEGIN", "DAYLIGHT")) {
-      observance_start = line.index + 1;
+      observance_start = line.index() + 1;
     } else if (observance_start && (is_marker(line, "END", "STANDARD") || is_marker(line, "END", "DAYLIGHT"))) {
-      if (auto observance = read_observance(lines.subspan(*observance_start, line.index - *observance_start))) {
+      if (auto observance = read_observance(lines.subspan(*observance_start, line.index() - *observance_start))) {
         observances.push_back(*std::move(observance));
       }
       observance_start.reset();
     } else if (!observance_start && line.is("TZID")) {
-      tzid = std::string(line.value);
+      tzid = std::string(line.value());
     }
   }
 }

@@ -43,19 +43,33 @@ std::vector<Seconds> rule_starts(const ParsedEvent& event, const Window& window)
   return starts;
 }
 
-/// The occurrences that EXDATE or RECURRENCE-ID lines name: by instant, or by date in the zone of the series.
+/// The occurrences that EXDATE or RECURRENCE-ID lines name: by instant, or by date in the zone of the series. Of
+/// EXDATE's, only those of the period are kept, however many the event names.
 class NamedOccurrences {
  public:
   NamedOccurrences(const ParsedEvent& series, const std::vector<IcalDateTime>& named) : series_(series) {
-    for (const IcalDateTime& each : named) {
-      if (each.all_day() || series.start.all_day()) {
-        days_.push_back(Day(each.wall));
-      } else {
-        instants_.push_back(each.instant());
-      }
+    for (const IcalDateTime& each : named) add(each);
+    sort();
+  }
+
+  /// The dates of the series' EXDATE lines that may name a start from `from` to `to`.
+  NamedOccurrences(const ParsedEvent& series, const ObjectZones& zones, Seconds from, Seconds to) : series_(series) {
+    // A day more on either side, since a date is compared in the zone of the series.
+    const Day first_day = Day(wall_clock_at(from, series.start.zone)) - 1;
+    const Day last_day = Day(wall_clock_at(to, series.start.zone)) + 1;
+    for (const ContentLine& line : series.component.properties) {
+      // One occurrence has none, even where a program copied the series' lines into it.
+      if (line.name() != "EXDATE" || series.is_override) continue;
+      read_date_list(line, zones, [&](const DateListItem& item) {
+        const IcalDateTime& each = item.time;
+        if (by_day(each) ? Day(each.wall) >= first_day && Day(each.wall) <= last_day
+                         : each.instant() >= from && each.instant() <= to) {
+          add(each);
+        }
+        return true;
+      });
     }
-    std::ranges::sort(days_);
-    std::ranges::sort(instants_);
+    sort();
   }
 
   [[nodiscard]] bool names(Seconds start) const {
@@ -64,62 +78,108 @@ class NamedOccurrences {
   }
 
  private:
+  [[nodiscard]] bool by_day(const IcalDateTime& each) const { return each.all_day() || series_.start.all_day(); }
+
+  void add(const IcalDateTime& each) {
+    if (by_day(each)) {
+      days_.push_back(Day(each.wall));
+    } else {
+      instants_.push_back(each.instant());
+    }
+  }
+
+  void sort() {
+    std::ranges::sort(days_);
+    std::ranges::sort(instants_);
+  }
+
   const ParsedEvent& series_;
   std::vector<Day> days_;
   std::vector<Seconds> instants_;
 };
 
-/// The RDATE dates that may reach into the window: the earliest of them, as many as a rule may give.
-std::vector<Candidate> added_starts(const ParsedEvent& event, const Window& window) {
+/// The earliest of the candidates, as many as a rule may give.
+void keep_earliest(std::vector<Candidate>& candidates) {
+  if (candidates.size() <= kMaxInstants) return;
+  const auto last = candidates.begin() + kMaxInstants;
+  std::ranges::nth_element(candidates, last, {}, &Candidate::start);
+  candidates.erase(last, candidates.end());
+}
+
+/// The RDATE dates that may reach into the window and that `removed` leaves: the earliest of them, as many as a rule
+/// may give. Every date is read, so that those of the window count wherever they stand in the text, but no more than
+/// twice as many as are kept are ever held.
+template <typename Removed>
+std::vector<Candidate> added_starts(const ParsedEvent& event, const Window& window, const ObjectZones& zones,
+                                    const Removed& removed) {
   std::vector<Candidate> added;
-  for (const DateListItem& item : event.added) {
-    const Seconds start = item.time.instant();
-    if (start >= window.start.seconds - reach(event, item.length) && Timestamp{start} < window.end) {
-      added.push_back({start, item.length});
-    }
+  if (!event.has_added_dates) return added;
+  for (const ContentLine& line : event.component.properties) {
+    if (line.name() != "RDATE") continue;
+    read_date_list(line, zones, [&](const DateListItem& item) {
+      const Seconds start = item.time.instant();
+      // Only those that reach into the window take a place.
+      const bool within = start >= window.start.seconds - reach(event, item.length) && Timestamp{start} < window.end &&
+                          Timestamp{item.length ? start + *item.length : span_from(event, start).end} > window.start;
+      if (within && !removed(start)) {
+        added.push_back({start, item.length});
+        if (added.size() == 2 * kMaxInstants) keep_earliest(added);
+      }
+      return true;
+    });
   }
-  if (added.size() > kMaxInstants) {
-    const auto last = added.begin() + kMaxInstants;
-    std::ranges::nth_element(added, last, {}, &Candidate::start);
-    added.erase(last, added.end());
-  }
+  keep_earliest(added);
   return added;
 }
 
-/// The starts of the series alone, without those of the overrides that apply to later occurrences too.
-std::vector<Candidate> series_starts(const ParsedEvent& event, const Window& window) {
-  std::vector<Candidate> candidates = added_starts(event, window);
-  for (const Seconds start : rule_starts(event, window)) candidates.push_back({start, std::nullopt});
+/// The starts of the series alone that `removed` leaves, without those of the overrides that apply to later
+/// occurrences too.
+template <typename Removed>
+std::vector<Candidate> series_starts(const ParsedEvent& event, const Window& window, const ObjectZones& zones,
+                                     const Removed& removed) {
+  std::vector<Candidate> candidates = added_starts(event, window, zones, removed);
+  for (const Seconds start : rule_starts(event, window)) {
+    if (!removed(start)) candidates.push_back({start, std::nullopt});
+  }
   return candidates;
 }
 
+/// The starts of the occurrences that may reach into the window.
+std::pair<Seconds, Seconds> starts_reaching(const Window& window) {
+  return {window.start.seconds - kMaxLookBack, window.end.seconds};
+}
+
 /// The later occurrences of the series that an override of this and the future ones moves.
-void add_moved_occurrences(const ParsedEvent& event, const Window& window, std::vector<Candidate>& candidates) {
+void add_moved_occurrences(const ParsedEvent& event, const Window& window, const ObjectZones& zones,
+                           std::vector<Candidate>& candidates) {
   const ParsedEvent& series = *event.future_of;
   const std::chrono::seconds moved = event.start_instant - event.replaces->instant();
   const Window before_move{{window.start.seconds - moved}, {window.end.seconds - moved}};
   // The exclusions and the other overrides of the series still apply.
-  const NamedOccurrences excluded(series, series.excluded);
+  const auto [from, to] = starts_reaching(before_move);
+  const NamedOccurrences excluded(series, zones, from, to);
   const NamedOccurrences overridden(series, series.overridden);
-  for (const Candidate& candidate : series_starts(series, before_move)) {
-    if (excluded.names(candidate.start) || overridden.names(candidate.start)) continue;
-    if (!series.is_at_or_after(*event.replaces, candidate.start)) continue;
-    if (event.replaced_until && series.is_at_or_after(*event.replaced_until, candidate.start)) continue;
+  const auto removed = [&](Seconds start) {
+    return excluded.names(start) || overridden.names(start) || !series.is_at_or_after(*event.replaces, start) ||
+           (event.replaced_until && series.is_at_or_after(*event.replaced_until, start));
+  };
+  for (const Candidate& candidate : series_starts(series, before_move, zones, removed)) {
     candidates.push_back({candidate.start + moved, std::nullopt});
   }
 }
 
-std::vector<Candidate> candidate_starts(const ParsedEvent& event, const Window& window) {
-  std::vector<Candidate> candidates = series_starts(event, window);
-  if (event.future_of) add_moved_occurrences(event, window, candidates);
-
-  // Exclusions apply to every date of the set, those of RDATE too.
-  const NamedOccurrences excluded(event, event.excluded);
+std::vector<Candidate> candidate_starts(const ParsedEvent& event, const Window& window, const ObjectZones& zones) {
+  // Exclusions apply to every date of the set, those of RDATE too, and before any is left out for their number.
+  const auto [from, to] = starts_reaching(window);
+  const NamedOccurrences excluded(event, zones, from, to);
   const NamedOccurrences overridden(event, event.overridden);
-  std::erase_if(candidates, [&](const Candidate& candidate) {
-    return excluded.names(candidate.start) || overridden.names(candidate.start) ||
-           (event.replaced_from && event.is_at_or_after(*event.replaced_from, candidate.start));
-  });
+  const auto removed = [&](Seconds start) {
+    return excluded.names(start) || overridden.names(start) ||
+           (event.replaced_from && event.is_at_or_after(*event.replaced_from, start));
+  };
+  std::vector<Candidate> candidates = series_starts(event, window, zones, removed);
+  if (event.future_of) add_moved_occurrences(event, window, zones, candidates);
+
   // Of equal starts, an RDATE period's comes first, for its length.
   std::ranges::sort(candidates, [](const Candidate& one, const Candidate& other) {
     return one.start != other.start ? one.start < other.start : one.length.has_value() > other.length.has_value();
@@ -157,9 +217,9 @@ TimeSpan span_from(const ParsedEvent& event, Seconds start) {
   return TimeSpan{start, ical_to_instant(WallClock(last), zone)};
 }
 
-std::vector<TimeSpan> spans_within(const ParsedEvent& event, const Window& window) {
+std::vector<TimeSpan> spans_within(const ParsedEvent& event, const Window& window, const ObjectZones& zones) {
   std::vector<TimeSpan> spans;
-  for (const auto& [start, length] : candidate_starts(event, window)) {
+  for (const auto& [start, length] : candidate_starts(event, window, zones)) {
     const TimeSpan span = length ? TimeSpan{start, start + *length} : span_from(event, start);
     if (Timestamp{span.start} < window.end && Timestamp{span.end} > window.start) spans.push_back(span);
   }
@@ -171,8 +231,9 @@ std::vector<EventOccurrence> expand_calendar_events(const CachedResource& resour
                                                     const Zone& system_zone) {
   const ContentObject object(resource.body);
   std::vector<EventOccurrence> occurrences;
-  for (const ParsedEvent& event : read_vevents(object, resource.resource_url, ObjectZones(object, system_zone))) {
-    for (const TimeSpan& span : spans_within(event, window)) {
+  const ObjectZones zones(object, system_zone);
+  for (const ParsedEvent& event : read_vevents(object, resource.resource_url, zones)) {
+    for (const TimeSpan& span : spans_within(event, window, zones)) {
       const WallClock start = wall_clock_at(span.start, system_zone);
       const WallClock end = wall_clock_at(span.end, system_zone);
       occurrences.push_back({

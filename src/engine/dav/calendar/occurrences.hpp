@@ -19,8 +19,9 @@ struct TimeSpan {
 /// The occurrence of `event` that begins at `start`.
 TimeSpan span_from(const ParsedEvent& event, Seconds start);
 
-/// The occurrences of `event` that overlap the window, in order.
-std::vector<TimeSpan> spans_within(const ParsedEvent& event, const Window& window);
+/// The occurrences of `event` that overlap the window, in order; `zones` are those of its object. Of its RDATE dates,
+/// the earliest 10,000 that its exclusions leave.
+std::vector<TimeSpan> spans_within(const ParsedEvent& event, const Window& window, const ObjectZones& zones);
 
 /// Its texts are in the system zone.
 struct EventOccurrence {

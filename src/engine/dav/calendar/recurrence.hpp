@@ -8,11 +8,10 @@
 
 namespace velmor::dav {
 
-/// What one rule of an event may give, and what its RDATE dates may add to it.
+/// What one rule of an event may give, and what its RDATE dates may add to it: the earliest that its EXDATE leaves.
 inline constexpr std::size_t kMaxInstants = 10'000;
-/// What one period of a rule may hold, and what the RDATE lines of an event may name: a rule that names more in one
-/// year, month, week or day is not followed, and the dates after that many are not read. It bounds the memory of an
-/// expansion to a few megabytes.
+/// What one period of a rule may hold: a rule that names more in one year, month, week or day is not followed. It
+/// bounds the memory of an expansion to a few megabytes.
 inline constexpr std::size_t kMaxTimesInPeriod = 100'000;
 
 /// The instants from `from` to `to`, both included, at which the series of `start` and `rule` begins, in order. The

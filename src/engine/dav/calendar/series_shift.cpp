@@ -30,7 +30,7 @@ std::string rotate_weekday(std::string_view item, std::size_t rotation) {
 }
 
 std::string head_in_form(const ContentLine& line, const TimeForm& form) {
-  std::string head = std::string(line.name) + form.parameters;
+  std::string head = std::string(line.name()) + form.parameters;
   for (const std::string_view parameter : line.parameters()) {
     if (starts_with_ignoring_case(parameter, "VALUE=") || starts_with_ignoring_case(parameter, "TZID=")) continue;
     head.append(";").append(parameter);
@@ -94,14 +94,14 @@ std::string SeriesShift::shift_dates(const ContentLine& line) const {
     return takes_form ? shift_value(*time, form_.kind, form_.zone) : shift_value(*time, time->kind, time->zone);
   };
   const auto shift_item = [&](std::string_view item) { return rewrite_pieces(item, "/", shift_time); };
-  const std::string head = takes_form ? head_in_form(line, form_) : std::string(line.head);
-  return head + ':' + rewrite_pieces(line.value, ",", shift_item);
+  const std::string head = takes_form ? head_in_form(line, form_) : std::string(line.head());
+  return head + ':' + rewrite_pieces(line.value(), ",", shift_item);
 }
 
 std::string SeriesShift::shift_rule(const ContentLine& line) const {
-  std::string value = rewrite_pieces(line.value, ";", [&](std::string_view part) { return shift_rule_part(part); });
-  if (regroups_weeks() && !rrule_parts(line.value).contains("WKST")) value += ';' + shift_rule_part("WKST=MO");
-  return fmt::format("{}:{}", line.head, value);
+  std::string value = rewrite_pieces(line.value(), ";", [&](std::string_view part) { return shift_rule_part(part); });
+  if (regroups_weeks() && !rrule_parts(line.value()).contains("WKST")) value += ';' + shift_rule_part("WKST=MO");
+  return fmt::format("{}:{}", line.head(), value);
 }
 
 WallClock SeriesShift::shift(WallClock wall) const {

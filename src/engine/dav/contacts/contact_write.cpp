@@ -53,7 +53,7 @@ struct StoredValue {
   DavContactValue shown;
 };
 
-std::vector<StoredValue> stored_values(Properties card, std::string_view name) {
+std::vector<StoredValue> stored_values(const Properties& card, std::string_view name) {
   std::vector<StoredValue> values;
   for (const ContentLine& line : card) {
     if (auto shown = typed_value(line, name)) values.push_back({&line, *std::move(shown)});
@@ -83,7 +83,7 @@ bool is_value_form(std::string_view parameter) {
 /// The stored line with another value and every one of its parameters but those of the value's form: the new value
 /// is text, in UTF-8.
 std::string line_with_value(const ContentLine& stored, std::string_view value) {
-  std::string head(stored.head.substr(0, stored.head.find(';')));
+  std::string head(stored.head().substr(0, stored.head().find(';')));
   for (const std::string_view parameter : stored.parameters()) {
     if (!is_value_form(parameter)) head.append(";").append(parameter);
   }
@@ -100,7 +100,7 @@ Lines typed_property_lines(std::string_view name, std::span<const DavContactValu
     const auto edited =
         std::ranges::find_if(stored, [&](const auto& each) { return is_new_value_of(each.shown, entry); });
     if (kept != stored.end()) {
-      lines.emplace_back(kept->line->text);
+      lines.emplace_back(kept->line->text());
       stored.erase(kept);
     } else if (edited != stored.end()) {
       lines.push_back(line_with_value(*edited->line, entry.value));
@@ -117,7 +117,7 @@ Lines text_property_line(std::string_view name, std::string_view value) {
 }
 
 /// Takes from `card` the middle names and honorifics, which the form does not show.
-std::string name_line(const DavContactWrite& contact, Properties card = {}) {
+std::string name_line(const DavContactWrite& contact, const Properties& card = {}) {
   const auto stored = name_components(card);
   std::vector<std::string> components(stored.begin(), stored.end());
   if (component_text(stored[0]) != contact.last_name) components[0] = escape_ical_text(contact.last_name);
@@ -128,7 +128,7 @@ std::string name_line(const DavContactWrite& contact, Properties card = {}) {
 /// Gathers the replacements that turn a stored card into the form's contact.
 class CardChanges {
  public:
-  explicit CardChanges(Properties card) : card_(card) {}
+  explicit CardChanges(const Properties& card) : card_(card) {}
 
   void set_name(const DavContactWrite& contact) {
     const auto stored = name_components(card_);
@@ -148,7 +148,7 @@ class CardChanges {
   void set_values(const std::string& name, std::span<const DavContactValue> entries) {
     const auto stored = stored_values(card_, name);
     Lines lines = typed_property_lines(name, entries, stored);
-    const auto same_line = [](const std::string& line, const StoredValue& value) { return line == value.line->text; };
+    const auto same_line = [](const std::string& line, const StoredValue& value) { return line == value.line->text(); };
     if (!std::ranges::equal(lines, stored, same_line)) replacements_[name] = std::move(lines);
   }
 
@@ -159,7 +159,7 @@ class CardChanges {
   void replace_first(const std::string& name, Lines lines) {
     const ContentLine* first = find_property(card_, name);
     for (const ContentLine& line : card_) {
-      if (line.is(name) && &line != first) lines.emplace_back(line.text);
+      if (line.is(name) && &line != first) lines.emplace_back(line.text());
     }
     replacements_[name] = std::move(lines);
   }
@@ -169,7 +169,7 @@ class CardChanges {
 };
 
 /// A card may have none: some phones write one with an address alone, which keeps that form when edited.
-bool has_name(Properties card) {
+bool has_name(const Properties& card) {
   const auto name = name_components(card);
   return !is_blank(text_property(card, "FN").value_or("")) || !is_blank(component_text(name[0])) ||
          !is_blank(component_text(name[1]));

@@ -29,7 +29,7 @@ struct CardSource {
   }
 };
 
-std::optional<ContactView> read_contact(Properties card, const CardSource& source) {
+std::optional<ContactView> read_contact(const Properties& card, const CardSource& source) {
   const auto name = name_components(card);
   ContactView contact{
       .id = source.id(),
@@ -55,14 +55,14 @@ std::optional<ContactView> read_contact(Properties card, const CardSource& sourc
 }
 
 /// The first whole card of a resource, which is the one that an edit changes; every line when none is whole.
-std::vector<ContentLine> card_lines(const ContentObject& object) {
+Component card_of(const ContentObject& object) {
   auto cards = object.components("VCARD");
-  if (cards.empty()) return {object.lines().begin(), object.lines().end()};
-  return {cards.front().properties.begin(), cards.front().properties.end()};
+  if (cards.empty()) return {.properties = object.lines()};
+  return std::move(cards.front());
 }
 
 /// Its `members` are still the card's entries.
-ContactGroupView read_group(Properties card, const CardSource& source) {
+ContactGroupView read_group(const Properties& card, const CardSource& source) {
   return {.id = source.id(),
           .name = text_property(card, "FN").value_or(source.book.name),
           .account_id = std::string(source.account_id),
@@ -128,7 +128,8 @@ ContactsView build_contacts_view(std::string_view account_id, const DavCache& ca
     const auto book = books.find(resource.collection_url);
     if (book == books.end()) continue;
     const ContentObject object(resource.body);
-    const std::vector<ContentLine> card = card_lines(object);
+    const Component whole = card_of(object);
+    const Properties& card = whole.properties;
     const CardSource source{account_id, *book->second, resource};
     if (is_group(card)) {
       view.groups.push_back(read_group(card, source));

@@ -19,7 +19,7 @@ constexpr std::string_view kTelScheme = "tel:";
 
 bool is_preference(std::string_view word) { return equals_ignoring_case(word, "PREF"); }
 
-std::string trimmed_text(const ContentLine& line) { return std::string(trim(unescape_text(line.value))); }
+std::string trimmed_text(const ContentLine& line) { return std::string(trim(unescape_text(line.value()))); }
 
 std::string_view without_quotes(std::string_view text) {
   text = trim(text);
@@ -54,7 +54,8 @@ std::string readable_phone_uri(std::string_view uri) {
 std::string readable_value(const ContentLine& line, std::string_view name) {
   std::string value = trimmed_text(line);
   if (equals_ignoring_case(name, "TEL") && starts_with_ignoring_case(value, kTelScheme)) {
-    return readable_phone_uri(std::string_view(value).substr(kTelScheme.size()));
+    // Trimmed as any value, once its escapes are read: the form gives it back so.
+    return std::string(trim(readable_phone_uri(std::string_view(value).substr(kTelScheme.size()))));
   }
   return value;
 }
@@ -106,19 +107,26 @@ std::optional<DavContactValue> typed_value(const ContentLine& line, std::string_
   // vCard 3 marks the preferred value with a type (RFC 2426), vCard 4 with a parameter of its own (RFC 6350), and
   // vCard 2.1 with a bare word.
   const auto types = type_values(line);
-  const auto label = std::ranges::find_if_not(types, is_preference);
+  // Every type shows: a number may be at home and a fax, and one that is a fax is no phone to call.
+  std::vector<std::string> label;
+  bool unlabelled = true;
+  for (const std::string_view type : types) {
+    if (is_preference(type)) continue;
+    unlabelled = false;
+    if (!type.empty()) label.emplace_back(type);
+  }
   const bool has_preference = std::ranges::any_of(line.parameters(), [](std::string_view parameter) {
     return is_preference(trim(parameter)) || starts_with_ignoring_case(trim(parameter), "PREF=");
   });
   return DavContactValue{
       .id = name_digest_text(fmt::format("{}\n{}", name, value)),
       .value = value,
-      .label = std::string(label == types.end() ? "other" : *label),
+      .label = unlabelled ? "other" : join(label, ","),
       .primary = has_preference || std::ranges::any_of(types, is_preference),
   };
 }
 
-std::vector<DavContactValue> typed_values(Properties card, std::string_view name) {
+std::vector<DavContactValue> typed_values(const Properties& card, std::string_view name) {
   std::vector<DavContactValue> values;
   for (const ContentLine& line : card) {
     if (auto value = typed_value(line, name)) values.push_back(*std::move(value));
@@ -126,20 +134,20 @@ std::vector<DavContactValue> typed_values(Properties card, std::string_view name
   return values;
 }
 
-std::vector<std::string_view> name_components(Properties card) {
+std::vector<std::string_view> name_components(const Properties& card) {
   const ContentLine* line = find_property(card, "N");
-  std::vector<std::string_view> components = split_structured_value(line != nullptr ? line->value : "");
+  std::vector<std::string_view> components = split_structured_value(line != nullptr ? line->value() : "");
   components.resize(std::max(components.size(), kNameComponents));
   return components;
 }
 
 std::string component_text(std::string_view component) { return join(component_values(component), ", "); }
 
-std::optional<std::string> structured_text(Properties card, std::string_view name) {
+std::optional<std::string> structured_text(const Properties& card, std::string_view name) {
   const ContentLine* line = find_property(card, name);
   if (line == nullptr) return std::nullopt;
   std::vector<std::string> pieces;
-  for (const std::string_view component : split_structured_value(line->value)) {
+  for (const std::string_view component : split_structured_value(line->value())) {
     if (std::string text = component_text(component); !text.empty()) pieces.push_back(std::move(text));
   }
   return join(pieces, ", ");
@@ -147,13 +155,13 @@ std::optional<std::string> structured_text(Properties card, std::string_view nam
 
 // vCard 3.0 has no groups: the names in X-ADDRESSBOOKSERVER are the extension that servers use with it.
 
-bool is_group(Properties card) {
+bool is_group(const Properties& card) {
   return std::ranges::any_of(card, [](const ContentLine& line) {
-    return (line.is("KIND") || line.is("X-ADDRESSBOOKSERVER-KIND")) && equals_ignoring_case(line.value, "group");
+    return (line.is("KIND") || line.is("X-ADDRESSBOOKSERVER-KIND")) && equals_ignoring_case(line.value(), "group");
   });
 }
 
-std::vector<std::string> group_members(Properties card) {
+std::vector<std::string> group_members(const Properties& card) {
   std::vector<std::string> members;
   for (const ContentLine& line : card) {
     if (!line.is("MEMBER") && !line.is("X-ADDRESSBOOKSERVER-MEMBER")) continue;

@@ -15,7 +15,7 @@ struct DavContactValue {
   /// The same for the same value, in any card.
   std::string id{};
   std::string value{};
-  /// Such as "home"; on writing, several words may be separated by commas.
+  /// Such as "home", or "HOME,FAX": each type of the value but the preference, separated by commas.
   std::string label{};
   bool primary = false;
 
@@ -34,17 +34,17 @@ std::vector<std::string_view> type_values(const ContentLine& line);
 
 /// None unless the line is of that property, "EMAIL" or "TEL", and has a value.
 std::optional<DavContactValue> typed_value(const ContentLine& line, std::string_view name);
-std::vector<DavContactValue> typed_values(Properties card, std::string_view name);
+std::vector<DavContactValue> typed_values(const Properties& card, std::string_view name);
 
 /// N's components, still escaped: last name, first name, middle names, prefixes, suffixes. There are at least five.
-std::vector<std::string_view> name_components(Properties card);
+std::vector<std::string_view> name_components(const Properties& card);
 /// One component as it is shown: its values unescaped, separated by a comma and a space.
 std::string component_text(std::string_view component);
 /// A value of several components, such as ORG's organisation and units, shown the same way. None without the property.
-std::optional<std::string> structured_text(Properties card, std::string_view name);
+std::optional<std::string> structured_text(const Properties& card, std::string_view name);
 
-bool is_group(Properties card);
+bool is_group(const Properties& card);
 /// The entries of a group, as they name its members.
-std::vector<std::string> group_members(Properties card);
+std::vector<std::string> group_members(const Properties& card);
 
 }  // namespace velmor::dav

@@ -48,14 +48,32 @@ std::string_view take_physical_line(std::string_view& text) {
   return line;
 }
 
-bool ContentLine::is(std::string_view property) const { return equals_ignoring_case(name, property); }
+ContentLine::ContentLine(std::string_view text, std::size_t colon)
+    : begin_(text.data()), text_size_(static_cast<std::uint32_t>(text.size())) {
+  if (colon == kNowhere) return;
+  has_value_ = true;
+  const std::string_view head = text.substr(0, colon);
+  std::string_view name = head.substr(0, head.find(';'));
+  if (const std::size_t dot = name.rfind('.'); dot != kNowhere) name.remove_prefix(dot + 1);
+  head_size_ = static_cast<std::uint32_t>(colon);
+  name_start_ = static_cast<std::uint32_t>(name.data() - text.data());
+  name_size_ = static_cast<std::uint32_t>(name.size());
+}
+
+std::string_view ContentLine::value() const {
+  if (decoded_ != nullptr) return *decoded_;
+  return has_value_ ? text().substr(head_size_ + 1) : std::string_view();
+}
+
+bool ContentLine::is(std::string_view property) const { return equals_ignoring_case(name(), property); }
 
 std::vector<std::string_view> ContentLine::parameters() const {
   std::vector<std::string_view> found;
-  for (std::size_t separator = head.find(';'); separator != kNowhere;) {
+  const std::string_view whole = head();
+  for (std::size_t separator = whole.find(';'); separator != kNowhere;) {
     const std::size_t start = separator + 1;
-    separator = find_outside_quotes(head, ';', start);
-    found.push_back(head.substr(start, separator - start));
+    separator = find_outside_quotes(whole, ';', start);
+    found.push_back(whole.substr(start, separator - start));
   }
   return found;
 }
@@ -78,14 +96,7 @@ bool ContentLine::is_quoted_printable() const {
   });
 }
 
-ContentLine parse_content_line(std::string_view line) {
-  const std::size_t colon = find_outside_quotes(line, ':');
-  if (colon == kNowhere) return {.text = line};
-  const std::string_view head = line.substr(0, colon);
-  std::string_view name = head.substr(0, head.find(';'));
-  if (const std::size_t dot = name.rfind('.'); dot != kNowhere) name.remove_prefix(dot + 1);
-  return {.text = line, .head = head, .name = name, .value = line.substr(colon + 1)};
-}
+ContentLine parse_content_line(std::string_view line) { return {line, find_outside_quotes(line, ':')}; }
 
 namespace {
 
@@ -100,39 +111,37 @@ bool take_soft_break(std::string& joined, std::size_t start, std::optional<bool>
   return *quoted_printable;
 }
 
-/// The last source, from where it begins to the end of `line`.
-void extend_source(std::vector<std::string_view>& sources, const char* begin, std::string_view line) {
-  if (sources.empty()) sources.emplace_back(begin, 0);
-  std::string_view& source = sources.back();
-  source = std::string_view(source.data(), line.data() + line.size() - source.data());
-}
-
 }  // namespace
+
+std::string_view UnfoldedLines::source(std::string_view folded, std::size_t index) const {
+  const std::size_t end = index + 1 < starts.size() ? starts[index + 1] : folded.size();
+  return folded.substr(starts.at(index), end - starts.at(index));
+}
 
 UnfoldedLines unfold_with_sources(std::string_view text) {
   UnfoldedLines unfolded;
   std::string& joined = unfolded.text;
   joined.reserve(text.size());
+  unfolded.starts.reserve(static_cast<std::size_t>(std::ranges::count(text, '\n')) + 1);
+  const char* const first = text.data();
   std::size_t line_start = 0;
   std::optional<bool> quoted_printable;
   bool soft_break = false;
   while (!text.empty()) {
-    const char* const begin = text.data();
+    const auto offset = static_cast<std::size_t>(text.data() - first);
     std::string_view line = take_physical_line(text);
     // A card's end is never part of a value, whatever a writer left before it.
     const bool continues =
         soft_break && !starts_with_ignoring_case(line, "END:") && !starts_with_ignoring_case(line, "BEGIN:");
     if (soft_break && !continues) joined += '=';
-    if (continues) {
-      extend_source(unfolded.sources, begin, line);
-    } else if (line.starts_with(' ') || line.starts_with('\t')) {
-      line.remove_prefix(1);
-      extend_source(unfolded.sources, begin, line);
-    } else {
-      if (!unfolded.sources.empty()) joined += '\n';
+    const bool folded = !continues && (line.starts_with(' ') || line.starts_with('\t'));
+    if (folded) line.remove_prefix(1);
+    // A fold before any line begins the first.
+    if (unfolded.starts.empty() || (!continues && !folded)) {
+      if (!unfolded.starts.empty()) joined += '\n';
       line_start = joined.size();
       quoted_printable.reset();
-      unfolded.sources.push_back(line);
+      unfolded.starts.push_back(unfolded.starts.empty() ? 0 : offset);
     }
     joined += line;
     soft_break = take_soft_break(joined, line_start, quoted_printable);
@@ -145,9 +154,11 @@ std::string unfold_content_lines(std::string_view text) { return std::move(unfol
 
 std::vector<ContentLine> split_content_lines(std::string_view unfolded) {
   std::vector<ContentLine> lines;
+  // Exactly as many as there are: an object of millions of short lines is not held twice while the list grows.
+  lines.reserve(static_cast<std::size_t>(std::ranges::count(unfolded, '\n')) + 1);
   while (!unfolded.empty()) {
     lines.push_back(parse_content_line(take_physical_line(unfolded)));
-    lines.back().index = lines.size() - 1;
+    lines.back().set_index(lines.size() - 1);
   }
   return lines;
 }
@@ -159,6 +170,8 @@ std::string fold_content_lines(std::span<const std::string> lines) {
 }
 
 std::string decode_quoted_printable(std::string_view value) {
+  // A soft line break at its very end, which nothing follows, stands for nothing.
+  if (value.ends_with('=')) value.remove_suffix(1);
   std::string text;
   text.reserve(value.size());
   for (std::size_t at = 0; at < value.size(); ++at) {
