@@ -4,6 +4,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { promisify } from "node:util";
 import { afterAll, beforeAll, describe, expect, test } from "vitest";
+import { memoryRows } from "../../bench/support/figures";
 import { Display } from "./support/display";
 import { REPOSITORY, run } from "./support/processes";
 
@@ -104,5 +105,39 @@ describe("the run's summary", () => {
   test("says nothing of set-ups when none failed", async () => {
     const { output } = await summary(report(passing("a") + failing("b", "no")));
     expect(output).toBe("1 passed, 1 failed, 0 skipped, 0 not run\n");
+  });
+});
+
+describe("a memory row of the benchmarks", () => {
+  const row = { work: "memory", reference: "bare", limit: 1.3 };
+  const held = (owned: number) => ({ private: owned, proportional: owned + 100 });
+  /** Rounds whose ratios of private memory are those given, against a reference of 100 MB. */
+  const rounds = (ratios: number[]) => {
+    const left = [...ratios];
+    let taken = 0;
+    const round = () => {
+      taken++;
+      return Promise.resolve([{ measured: held((left.shift() ?? NaN) * 100), reference: held(100) }]);
+    };
+    return { round, taken: () => taken };
+  };
+
+  test.each([
+    ["rounds that agree stop at the least", [1.1, 1.2, 1.15], 3, 1.15],
+    ["a round of three on the other side of the limit takes more", [1.2, 1.4, 1.25, 1.2, 1.1], 4, 1.25],
+    ["rounds split by the limit stop at the most", [1.2, 1.4, 1.2, 1.4, 1.2, 1.4, 1.2], 6, 1.4],
+  ])("%s", async (_, ratios, count, median) => {
+    const { round, taken } = rounds(ratios);
+    const [figure] = await memoryRows([row], { least: 3, most: 6, warmUp: false }, round);
+    expect(taken()).toBe(count);
+    expect(figure?.rounds).toBe(count);
+    expect((figure?.measured ?? NaN) / (figure?.reference?.measured ?? NaN)).toBeCloseTo(median);
+    expect(figure?.proportional?.reference).toBe(200);
+  });
+
+  test("a round that warms up is taken, and counts for nothing", async () => {
+    const { round, taken } = rounds([9, 1.1, 1.1, 1.1]);
+    const [figure] = await memoryRows([row], { least: 3, most: 6, warmUp: true }, round);
+    expect([taken(), figure?.rounds, figure?.measured]).toEqual([4, 3, 110.00000000000001]);
   });
 });
