@@ -115,10 +115,28 @@ export const launch = () =>
     return [{ work: "launch to a drawn inbox", unit: "ms", measured: ours, reference, limit: 1.6 }];
   });
 
+/** How often, once a launch or a reading has settled, memory is looked at until it holds still, and for how long. */
+const SETTLED_LOOK_MS = 500;
+const SETTLED_WITHIN_MS = 15_000;
+/** Memory that moves by less than this between two looks holds still. */
+const STILL = 0.005;
+
+/**
+ * What the program holds once it has given back what it frees after a reading: on a loaded machine the web engine's
+ * collector falls behind, so that a fixed pause would measure how far it had got.
+ */
 async function settledMemory({ pid }: { pid: number }): Promise<Held> {
   await pause(SETTLING_MS);
-  const [owned, proportional] = await Promise.all([privateMemory(pid), proportionalMemory(pid)]);
-  return { private: owned, proportional };
+  const deadline = Date.now() + SETTLED_WITHIN_MS;
+  let owned = await privateMemory(pid);
+  for (;;) {
+    await pause(SETTLED_LOOK_MS);
+    const now = await privateMemory(pid);
+    const still = Math.abs(now - owned) < STILL * owned;
+    owned = now;
+    if (still || Date.now() > deadline) break;
+  }
+  return { private: owned, proportional: await proportionalMemory(pid) };
 }
 
 /** Launches: a first round, which fills the caches of the system and of the servers, does not count. */
