@@ -2,11 +2,11 @@ import { setTimeout as pause } from "node:timers/promises";
 import { isDeepStrictEqual } from "node:util";
 import { Background } from "../../tests/e2e/support/processes";
 import { EXECUTABLE, type World } from "../../tests/e2e/support/world";
-import { type Figure, median, medians } from "../support/figures";
+import { type Figure, type Held, median, medians, memoryRows } from "../support/figures";
 import { registerCachedAccount } from "../support/history";
 import { article, letter } from "../support/html";
 import { type Filling, fill } from "../support/messages";
-import { built, cpuByProgram, proportionalMemory, withWorld, writtenToDisk } from "../support/programs";
+import { built, cpuByProgram, privateMemory, proportionalMemory, withWorld, writtenToDisk } from "../support/programs";
 import { type Area, Screen, showsText } from "../support/screen";
 
 const BARE_WINDOW = built("bench/bare-window");
@@ -38,7 +38,7 @@ class Desk {
   ) {}
 
   /** Starts a program and, once it has drawn its text, measures it and ends it. */
-  async run(program: string, measure: (launched: { pid: number; milliseconds: number }) => number | Promise<number>) {
+  async run<T>(program: string, measure: (launched: { pid: number; milliseconds: number }) => T | Promise<T>) {
     await this.screen.waitUntil(LOW_ROWS, (pixels) => !showsText(pixels));
     const start = performance.now();
     const running = new Background([program], { ...this.screen.display.env, ...this.world.env, TZ: "Europe/Paris" });
@@ -115,55 +115,77 @@ export const launch = () =>
     return [{ work: "launch to a drawn inbox", unit: "ms", measured: ours, reference, limit: 1.6 }];
   });
 
-async function settledMemory({ pid }: { pid: number }): Promise<number> {
+/** How often, once a launch or a reading has settled, memory is looked at until it holds still, and for how long. */
+const SETTLED_LOOK_MS = 500;
+const SETTLED_WITHIN_MS = 15_000;
+/** Memory that moves by less than this between two looks holds still. */
+const STILL = 0.005;
+
+/**
+ * What the program holds once it has given back what it frees after a reading: on a loaded machine the web engine's
+ * collector falls behind, so that a fixed pause would measure how far it had got.
+ */
+async function settledMemory({ pid }: { pid: number }): Promise<Held> {
   await pause(SETTLING_MS);
-  return proportionalMemory(pid);
+  const deadline = Date.now() + SETTLED_WITHIN_MS;
+  let owned = await privateMemory(pid);
+  for (;;) {
+    await pause(SETTLED_LOOK_MS);
+    const now = await privateMemory(pid);
+    const still = Math.abs(now - owned) < STILL * owned;
+    owned = now;
+    if (still || Date.now() > deadline) break;
+  }
+  return { private: owned, proportional: await proportionalMemory(pid) };
 }
+
+/** Launches: a first round, which fills the caches of the system and of the servers, does not count. */
+const MEMORY_ROUNDS = { least: 3, most: 9, warmUp: true };
+/** Readings take minutes each, and all count: what the system caches moves their time, not their memory. */
+const READING_ROUNDS = { least: 2, most: 5, warmUp: false };
 
 export const memory = () =>
   withDesk({ inbox: INBOX_SIZE, filling: newsletters }, async (desk) => {
-    const { bare, inbox } = await medians(3, {
-      bare: () => desk.run(BARE_WINDOW, settledMemory),
-      inbox: () => desk.run(EXECUTABLE, settledMemory),
-    });
-    const afterReading = await desk.run(EXECUTABLE, async (launched) => {
-      await desk.readMessages(500);
-      return settledMemory(launched);
-    });
-    const reference = { name: "that bare window", measured: bare };
-    return [
-      { work: "memory of all processes, with that inbox", unit: "MB", measured: inbox, reference, limit: 1.3 },
-      { work: "the same after opening 500 messages", unit: "MB", measured: afterReading, reference, limit: 1.6 },
+    const reference = "that bare window";
+    const rows = [
+      { work: "memory of all processes, with that inbox", reference, limit: 1.3 },
+      { work: "the same after opening 500 messages", reference, limit: 1.6 },
     ];
+    return memoryRows(rows, MEMORY_ROUNDS, async () => {
+      const bare = await desk.run(BARE_WINDOW, settledMemory);
+      const inbox = await desk.run(EXECUTABLE, settledMemory);
+      const afterReading = await desk.run(EXECUTABLE, async (launched) => {
+        await desk.readMessages(500);
+        return settledMemory(launched);
+      });
+      return [
+        { measured: inbox, reference: bare },
+        { measured: afterReading, reference: bare },
+      ];
+    });
   });
 
 const SHORT_READING = 50;
 const LONG_READING = 2000;
-const READING_ROUNDS = 2;
 
 export const reading = () =>
-  withDesk({ inbox: LONG_READING + 100, filling: newsletters }, async (desk) => {
-    const after: Record<"short" | "long", number[]> = { short: [], long: [] };
-    // The reference is the same launch, earlier in the reading. Two rounds, both counted: a round takes minutes, and
-    // what the system caches changes the time of a first one, not the memory.
-    for (let round = 0; round < READING_ROUNDS; round++) {
-      await desk.run(EXECUTABLE, async (launched) => {
-        await desk.readMessages(SHORT_READING);
-        after.short.push(await settledMemory(launched));
-        await desk.readMessages(LONG_READING - SHORT_READING);
-        after.long.push(await settledMemory(launched));
-        return 0;
-      });
-    }
-    return [
+  withDesk({ inbox: LONG_READING + 100, filling: newsletters }, (desk) => {
+    // The reference is the same launch, earlier in the reading.
+    const rows = [
       {
         work: "memory of all processes after opening 2,000 messages",
-        unit: "MB",
-        measured: median(after.long),
-        reference: { name: "the same after opening 50", measured: median(after.short) },
+        reference: "the same after opening 50",
         limit: 1.15,
       },
     ];
+    return memoryRows(rows, READING_ROUNDS, () =>
+      desk.run(EXECUTABLE, async (launched) => {
+        await desk.readMessages(SHORT_READING);
+        const short = await settledMemory(launched);
+        await desk.readMessages(LONG_READING - SHORT_READING);
+        return [{ measured: await settledMemory(launched), reference: short }];
+      }),
+    );
   });
 
 /** One in seven of the messages read is unread until then, as in a busy inbox read every day. */
@@ -171,76 +193,53 @@ const UNREAD_EVERY = 7;
 /** Plain letters, a file attached to one in ten. */
 const LETTERS: Filling = { text: letter, attachedEvery: 10 };
 
-interface LongReading {
-  before: number;
-  short: number;
-  long: number;
-  written: number;
-}
-
 /** Reads 2,000 messages of an inbox of 50,000, as a user does who reads yesterday's mail each morning. */
-async function readLargeInbox(filling: Filling): Promise<LongReading> {
-  const measures: LongReading = { before: 0, short: 0, long: 0, written: 0 };
-  await withDesk(
-    { inbox: LARGE_FOLDER_SIZE, filling, unread: { every: UNREAD_EVERY, among: LONG_READING } },
-    async (desk) => {
-      await desk.run(EXECUTABLE, async (launched) => {
-        measures.before = await settledMemory(launched);
+function readLargeInbox(kind: string, filling: Filling): Promise<Figure[]> {
+  const mail = { inbox: LARGE_FOLDER_SIZE, filling, unread: { every: UNREAD_EVERY, among: LONG_READING } };
+  return withDesk(mail, async (desk) => {
+    const written: number[] = [];
+    const rows = [
+      { work: "memory of all processes after opening 50 of them", reference: "the same before the first", limit: 1.1 },
+      { work: "the same after opening 2,000", reference: "the same after opening 50", limit: 1.15 },
+    ];
+    const memories = await memoryRows(rows, READING_ROUNDS, () =>
+      desk.run(EXECUTABLE, async (launched) => {
+        const before = await settledMemory(launched);
         const writtenBefore = await writtenToDisk(launched.pid);
         await desk.readMessages(SHORT_READING);
-        measures.short = await settledMemory(launched);
+        const short = await settledMemory(launched);
         await desk.readMessages(LONG_READING - SHORT_READING);
-        measures.written = (await writtenToDisk(launched.pid)) - writtenBefore;
-        measures.long = await settledMemory(launched);
-        return 0;
-      });
-      return [];
-    },
-  );
-  return measures;
+        written.push((await writtenToDisk(launched.pid)) - writtenBefore);
+        const long = await settledMemory(launched);
+        return [
+          { measured: short, reference: before },
+          { measured: long, reference: short },
+        ];
+      }),
+    );
+    const work = `written to disk by all processes, reading 2,000 of 50,000 ${kind} messages`;
+    return [{ work, unit: "MB", measured: median(written), limit: 50, rounds: written.length }, ...memories];
+  });
 }
 
 export async function largeReading(): Promise<Figure[]> {
-  const figures: Figure[] = [];
-  for (const [kind, filling] of [
-    ["HTML", { html: article }],
-    ["plain-text", LETTERS],
-  ] as const) {
-    const { before, short, long, written } = await readLargeInbox(filling);
-    figures.push(
-      {
-        work: `written to disk by all processes, reading 2,000 of 50,000 ${kind} messages`,
-        unit: "MB",
-        measured: written,
-        limit: 50,
-      },
-      {
-        work: "memory of all processes after opening 50 of them",
-        unit: "MB",
-        measured: short,
-        reference: { name: "the same before the first", measured: before },
-        limit: 1.1,
-      },
-      {
-        work: "the same after opening 2,000",
-        unit: "MB",
-        measured: long,
-        reference: { name: "the same after opening 50", measured: short },
-        limit: 1.15,
-      },
-    );
-  }
-  return figures;
+  return [...(await readLargeInbox("HTML", { html: article })), ...(await readLargeInbox("plain-text", LETTERS))];
 }
 
 export const large = () =>
   withDesk({ inbox: LARGE_FOLDER_SIZE }, async (desk) => {
     const launching = (program: string) => () => desk.run(program, ({ milliseconds }) => milliseconds);
     const times = await medians(9, { bare: launching(BARE_WINDOW), ours: launching(EXECUTABLE) });
-    const sizes = await medians(3, {
-      bare: () => desk.run(BARE_WINDOW, settledMemory),
-      ours: () => desk.run(EXECUTABLE, settledMemory),
-    });
+    const rows = [
+      {
+        work: "memory of all processes, with an inbox of 50,000 messages",
+        reference: "that bare window",
+        limit: 1.5,
+      },
+    ];
+    const memories = await memoryRows(rows, MEMORY_ROUNDS, async () => [
+      { reference: await desk.run(BARE_WINDOW, settledMemory), measured: await desk.run(EXECUTABLE, settledMemory) },
+    ]);
     return [
       {
         work: "launch to a drawn inbox of 50,000 messages",
@@ -249,13 +248,7 @@ export const large = () =>
         reference: { name: "a bare window, to first paint", measured: times.bare },
         limit: 1.6,
       },
-      {
-        work: "memory of all processes, with an inbox of 50,000 messages",
-        unit: "MB",
-        measured: sizes.ours,
-        reference: { name: "that bare window", measured: sizes.bare },
-        limit: 1.5,
-      },
+      ...memories,
     ];
   });
 

@@ -15,8 +15,9 @@ export class Display {
     const command = "Xvfb -displayfd 1 -screen 0 1920x1200x24 -nolisten tcp -noreset".split(" ");
     const server = new Background([...command, ...serverOptions], base);
     const env = { ...base, DISPLAY: `:${await server.firstLine()}` };
-    const display = new Display(env, [new Background(["openbox", "--sm-disable"], env), server]);
-    await waitFor("the window manager", () => display.xdotool("get_num_desktops"));
+    const manager = new Background(["openbox", "--sm-disable"], env);
+    const display = new Display(env, [manager, server]);
+    await manager.waitFor("the window manager", () => display.xdotool("get_num_desktops"));
     return display;
   }
 

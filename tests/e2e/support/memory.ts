@@ -2,9 +2,10 @@ import { readdir, readFile } from "node:fs/promises";
 
 // What a program holds, with the web engine's processes that it started.
 
-async function megabytesIn(file: string, field: string): Promise<number> {
-  const kibibytes = new RegExp(`^${field}:\\s+(\\d+) kB`, "m").exec(await readFile(file, "utf8"))?.[1];
-  return (Number(kibibytes) * 1024) / 1e6;
+async function megabytesIn(file: string, ...fields: string[]): Promise<number> {
+  const text = await readFile(file, "utf8");
+  const kibibytes = fields.map((field) => Number(new RegExp(`^${field}:\\s+(\\d+) kB`, "m").exec(text)?.[1]));
+  return (kibibytes.reduce((sum, each) => sum + each) * 1024) / 1e6;
 }
 
 /** The process and all its descendants. */
@@ -24,5 +25,12 @@ export function peakMemory(pid: number): Promise<number> {
 /** What the process and all its descendants hold now, in MB, each shared page counted once. */
 export async function proportionalMemory(pid: number): Promise<number> {
   const sizes = (await processTree(pid)).map((each) => megabytesIn(`/proc/${each}/smaps_rollup`, "Pss"));
+  return (await Promise.all(sizes)).reduce((sum, size) => sum + size);
+}
+
+/** What the process and all its descendants hold now, in MB, of the pages that no other process maps. */
+export async function privateMemory(pid: number): Promise<number> {
+  const rollups = (await processTree(pid)).map((each) => `/proc/${each}/smaps_rollup`);
+  const sizes = rollups.map((rollup) => megabytesIn(rollup, "Private_Clean", "Private_Dirty"));
   return (await Promise.all(sizes)).reduce((sum, size) => sum + size);
 }

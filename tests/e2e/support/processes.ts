@@ -3,7 +3,7 @@ import { once } from "node:events";
 import { readFile } from "node:fs/promises";
 import { join } from "node:path";
 import { promisify } from "node:util";
-import { waitFor } from "./waiting";
+import { type Absent, Hopeless, waitFor } from "./waiting";
 
 export type Environment = Record<string, string | undefined>;
 
@@ -30,12 +30,15 @@ export class Background {
   /** How it ended, in words, once it has. */
   exitStatus?: string;
   private readonly child: ChildProcessWithoutNullStreams;
+  /** Whether it has ended and its output has been read to the end. */
+  private closed = false;
 
   constructor(command: string[], env: Environment, input = "") {
     this.child = spawn("setpriv", ["--pdeathsig", "KILL", ...command], { env });
     this.child.stdout.setEncoding("utf8").on("data", (text: string) => (this.output += text));
     this.child.stderr.setEncoding("utf8").on("data", (text: string) => (this.errors += text));
     this.child.stdin.on("error", () => undefined).end(input);
+    this.child.on("close", () => (this.closed = true));
     this.ended = once(this.child, "exit").then(([code, signal]) => {
       this.exitStatus = code === null ? `the signal ${String(signal)}` : `the status ${String(code)}`;
       return code as number | null;
@@ -47,21 +50,41 @@ export class Background {
   }
 
   firstLine(): Promise<string> {
-    return waitFor(`${this.child.spawnargs[3]} to start`, () => {
-      if (this.child.exitCode !== null) throw new Error(this.errors);
-      return /^.*(?=\n)/.exec(this.output)?.[0];
+    return this.waitFor("its first line", () => /^.*(?=\n)/.exec(this.output)?.[0]);
+  }
+
+  /** Asks again until `probe` gives something, as `waitFor` does, but gives up at once if the program ends first. */
+  waitFor<T>(what: string, probe: () => T | Absent | Promise<T | Absent>): Promise<T> {
+    return waitFor(what, async () => {
+      const found = await Promise.resolve()
+        .then(probe)
+        .catch((error: unknown) => {
+          if (this.closed) throw this.endedBefore(what);
+          throw error;
+        });
+      if ((found === undefined || found === null || found === false) && this.closed) throw this.endedBefore(what);
+      return found;
     });
   }
 
   /** Waits for `step`, but fails at once, with the program's last words, if the program ends first. */
   async whileRunning<T>(what: string, step: Promise<T>): Promise<T> {
-    const name = this.child.spawnargs[3] ?? "";
     const ending = this.ended.then((): never => {
-      const lastLines = this.errors.trimEnd().split("\n").slice(-LAST_LINES).join("\n");
-      throw new Error(`${name} ended with ${this.exitStatus ?? ""} before ${what}:\n${lastLines}`);
+      throw this.endedBefore(what);
     });
     ending.catch(() => undefined);
     return Promise.race([step, ending]);
+  }
+
+  private get name(): string {
+    return this.child.spawnargs[3] ?? "";
+  }
+
+  private endedBefore(what: string): Hopeless {
+    const { exitCode, signalCode } = this.child;
+    const status = exitCode === null ? `the signal ${String(signalCode)}` : `the status ${String(exitCode)}`;
+    const lastLines = this.errors.trimEnd().split("\n").slice(-LAST_LINES).join("\n");
+    return new Hopeless(`${this.name} ended with ${status} before ${what}:\n${lastLines}`);
   }
 
   end(signal: NodeJS.Signals = "SIGKILL"): Promise<number | null> {

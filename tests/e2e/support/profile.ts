@@ -1,7 +1,6 @@
 import { mkdir, readFile, writeFile } from "node:fs/promises";
 import { join } from "node:path";
 import { Background, type Environment, run } from "./processes";
-import { waitFor } from "./waiting";
 
 export const IDENTIFIER = "fr.velmor.desktop";
 
@@ -62,7 +61,9 @@ export class Profile {
   async startKeyring(): Promise<void> {
     const command = ["gnome-keyring-daemon", "--foreground", "--unlock", "--components=secrets"];
     this.keyring = new Background(command, this.env, "test");
-    await waitFor("the keyring", async () => (await this.askKeyring("ReadAlias", "string:default")).includes("login"));
+    await this.keyring.waitFor("the keyring", async () =>
+      (await this.askKeyring("ReadAlias", "string:default")).includes("login"),
+    );
   }
 
   async stopKeyring(): Promise<void> {
