@@ -219,53 +219,71 @@ std::string numbered_lines(int count, const std::function<std::string(int)>& lin
   return lines;
 }
 
-TEST(XandikosEvents, OfMillionsOfDatesOrLinesAreListedInLittleMemory) {
-  const Seconds midnight{std::chrono::seconds(1'735'689'600)};
-  const std::size_t added = dav::kMaxInstants;
-  const std::vector<std::pair<std::string, std::size_t>> objects{
-      // 17 MB of exclusions in one line.
-      {added_dates(midnight, std::chrono::minutes(1), 10, 1'000'000), 0},
-      // 24 MB of extra dates, one a line.
-      {event_with(numbered_lines(
-           1'000'000,
-           [&](int minute) { return "RDATE:" + dav::dav_utc_stamp(midnight + std::chrono::minutes(minute)); })),
-       added},
-      // 21 MB of lines that say nothing, beside an alarm or not.
-      {event_with(numbered_lines(3'000'000, [](int) { return "X-A:1"; })), 0},
-      {event_with(numbered_lines(3'000'000, [](int) { return "X-A:1"; }) +
-                  crlf("BEGIN:VALARM|ACTION:DISPLAY|TRIGGER:-PT5M|DESCRIPTION:Rappel|END:VALARM")),
-       0},
-  };
-  for (const auto& [body, dates] : objects) {
-    // The core in a process of its own, as the program runs it, which nothing else has made grow. It adds an account
-    // only once it has logged in to its mail.
-    TestProgram program;
-    const DavServer server{program, {"--xandikos"}, "calendars/calendar/"};
-    server.put("large.ics", body);
-    const TempDir profile;
-    Driver core(profile.path());
-    core.ok("mail_watch_configure", {{"mode", "manual"}});
-    const Json period{{"accountId", core.add_account(server.account)},
-                      {"start", "1970-01-01T00:00:00Z"},
-                      {"end", "2040-01-01T00:00:00Z"},
-                      {"syncCalendars", true},
-                      {"syncContacts", false}};
-    const auto started = std::chrono::steady_clock::now();
-    const Json snapshot = core.ok("dav_sync", period);
-    const std::chrono::duration<double> time = std::chrono::steady_clock::now() - started;
-    // The earliest extra dates that the exclusions leave, as many as a rule may give, beside the start.
-    EXPECT_THAT(snapshot["errors"], IsEmpty());
-    EXPECT_EQ(snapshot["events"].size(), dates + 1);
-    const long peak_kilobytes = peak_kilobytes_of(core.id());
-    EXPECT_EQ(core.quit(), 0);
-    if (kCostsAreTold) {
-      EXPECT_LT(time, std::chrono::seconds(20));
-      EXPECT_LT(peak_kilobytes, 400 * 1024);
-    }
-    std::cerr << fmt::format("{} MB listed in {:.1f} s, {} MB at the peak\n", body.size() >> 20, time.count(),
-                             peak_kilobytes >> 10);
+/// A calendar object of millions of dates or lines, and how many of its events a sync of all time lists.
+struct LargeObject {
+  std::string name;
+  std::function<std::string()> body;
+  std::size_t events;
+};
+
+const Seconds kNewYear2025{std::chrono::seconds(1'735'689'600)};
+
+const LargeObject kLargeObjects[] = {
+    // 17 MB of exclusions in one line: the start alone is left.
+    {"OneLineOfAMillionExclusions", [] { return added_dates(kNewYear2025, std::chrono::minutes(1), 10, 1'000'000); },
+     1},
+    // 24 MB of extra dates, one a line: as many as a rule may give, beside the start.
+    {"AMillionLinesOfExtraDates",
+     [] {
+       return event_with(numbered_lines(1'000'000, [](int minute) {
+         return "RDATE:" + dav::dav_utc_stamp(kNewYear2025 + std::chrono::minutes(minute));
+       }));
+     },
+     dav::kMaxInstants + 1},
+    // 21 MB of lines that say nothing, beside an alarm or not.
+    {"ThreeMillionLines", [] { return event_with(numbered_lines(3'000'000, [](int) { return "X-A:1"; })); }, 1},
+    {"ThreeMillionLinesBesideAnAlarm",
+     [] {
+       return event_with(numbered_lines(3'000'000, [](int) { return "X-A:1"; }) +
+                         crlf("BEGIN:VALARM|ACTION:DISPLAY|TRIGGER:-PT5M|DESCRIPTION:Rappel|END:VALARM"));
+     },
+     1},
+};
+
+class XandikosLargeEvent : public testing::TestWithParam<LargeObject> {};
+
+TEST_P(XandikosLargeEvent, IsListedInLittleMemory) {
+  const std::string body = GetParam().body();
+  // The core in a process of its own, as the program runs it, which nothing else has made grow. It adds an account
+  // only once it has logged in to its mail.
+  TestProgram program;
+  const DavServer server{program, {"--xandikos"}, "calendars/calendar/"};
+  server.put("large.ics", body);
+  const TempDir profile;
+  Driver core(profile.path());
+  core.ok("mail_watch_configure", {{"mode", "manual"}});
+  const Json period{{"accountId", core.add_account(server.account)},
+                    {"start", "1970-01-01T00:00:00Z"},
+                    {"end", "2040-01-01T00:00:00Z"},
+                    {"syncCalendars", true},
+                    {"syncContacts", false}};
+  const auto started = std::chrono::steady_clock::now();
+  const Json snapshot = core.ok("dav_sync", period);
+  const std::chrono::duration<double> time = std::chrono::steady_clock::now() - started;
+  EXPECT_THAT(snapshot["errors"], IsEmpty());
+  EXPECT_EQ(snapshot["events"].size(), GetParam().events);
+  const long peak_kilobytes = peak_kilobytes_of(core.id());
+  EXPECT_EQ(core.quit(), 0);
+  if (kCostsAreTold) {
+    EXPECT_LT(time, std::chrono::seconds(20));
+    EXPECT_LT(peak_kilobytes, 400 * 1024);
   }
+  std::cerr << fmt::format("{} MB listed in {:.1f} s, {} MB at the peak\n", body.size() >> 20, time.count(),
+                           peak_kilobytes >> 10);
 }
+
+INSTANTIATE_TEST_SUITE_P(OfMillionsOfDatesOrLines, XandikosLargeEvent, testing::ValuesIn(kLargeObjects),
+                         [](const testing::TestParamInfo<LargeObject>& object) { return object.param.name; });
 
 TEST_F(Xandikos, ShowTheExtraDatesOfEachPeriodThatTheExclusionsLeave) {
   using namespace std::chrono;
