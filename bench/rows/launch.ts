@@ -6,7 +6,7 @@ import { type Figure, type Held, median, medians, memoryRows } from "../support/
 import { registerCachedAccount } from "../support/history";
 import { article, letter } from "../support/html";
 import { type Filling, fill } from "../support/messages";
-import { built, cpuByProgram, privateMemory, proportionalMemory, withWorld, writtenToDisk } from "../support/programs";
+import { built, cpuByProgram, proportionalMemory, stillMemory, withWorld, writtenToDisk } from "../support/programs";
 import { type Area, Screen, showsText } from "../support/screen";
 
 const BARE_WINDOW = built("bench/bare-window");
@@ -115,27 +115,10 @@ export const launch = () =>
     return [{ work: "launch to a drawn inbox", unit: "ms", measured: ours, reference, limit: 1.6 }];
   });
 
-/** How often, once a launch or a reading has settled, memory is looked at until it holds still, and for how long. */
-const SETTLED_LOOK_MS = 500;
-const SETTLED_WITHIN_MS = 15_000;
-/** Memory that moves by less than this between two looks holds still. */
-const STILL = 0.005;
-
-/**
- * What the program holds once it has given back what it frees after a reading: on a loaded machine the web engine's
- * collector falls behind, so that a fixed pause would measure how far it had got.
- */
+/** What the program holds once a launch or a reading has settled and its memory holds still. */
 async function settledMemory({ pid }: { pid: number }): Promise<Held> {
   await pause(SETTLING_MS);
-  const deadline = Date.now() + SETTLED_WITHIN_MS;
-  let owned = await privateMemory(pid);
-  for (;;) {
-    await pause(SETTLED_LOOK_MS);
-    const now = await privateMemory(pid);
-    const still = Math.abs(now - owned) < STILL * owned;
-    owned = now;
-    if (still || Date.now() > deadline) break;
-  }
+  const owned = await stillMemory(pid);
   return { private: owned, proportional: await proportionalMemory(pid) };
 }
 

@@ -6,7 +6,7 @@ import { EXECUTABLE, World } from "../../tests/e2e/support/world";
 /** A program of the same build as the one that is measured. */
 export const built = (path: string) => join(dirname(EXECUTABLE), path);
 
-export { peakMemory, privateMemory, proportionalMemory } from "../../tests/e2e/support/memory";
+export { peakMemory, proportionalMemory, stillMemory } from "../../tests/e2e/support/memory";
 
 export async function withWorld<T>(use: (world: World) => Promise<T>): Promise<T> {
   const world = await World.start({ storage: "mdbox" });

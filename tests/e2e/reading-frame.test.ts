@@ -2,7 +2,7 @@ import { By } from "selenium-webdriver";
 import { expect, it } from "vitest";
 import { type Attachment, button, text } from "./support";
 import { READER, row } from "./support/mailView";
-import { proportionalMemory } from "./support/memory";
+import { stillMemory } from "./support/memory";
 import { png } from "./support/pictures";
 import { appForSuite } from "./support/suite";
 import { waitFor } from "./support/waiting";
@@ -235,11 +235,15 @@ async function frameHolds(script: string): Promise<boolean> {
 async function open(subject: RegExp): Promise<void> {
   await waitFor(`a click on the row ${String(subject)}`, async () => {
     const [found] = await app.main.findAll(row(subject));
+    // A row drawn at the list's edge may lie under its day's heading, where a click would land on that.
     if (found)
-      return found.click().then(
-        () => true,
-        () => false,
-      );
+      return app.main
+        .evaluate(`args[0].scrollIntoView({ block: "center" });`, found)
+        .then(() => found.click())
+        .then(
+          () => true,
+          () => false,
+        );
     await app.main.evaluate(`let list = document.querySelector("[role=listbox]");
       while (list && list.scrollHeight <= list.clientHeight) list = list.parentElement;
       const atEnd = list && list.scrollTop + list.clientHeight >= list.scrollHeight - 1;
@@ -256,7 +260,7 @@ it("opens each message too heavy to draw whole with the window answering, and gi
       await open(/Menu du jour/);
       await waitFor("the menu", async () => (await frameText()) === "Menu de la semaine.");
       await settle(2000);
-      const before = await proportionalMemory(pid);
+      const before = await stillMemory(pid);
 
       const watch = await watchThePage();
       const started = performance.now();
@@ -280,7 +284,7 @@ it("opens each message too heavy to draw whole with the window answering, and gi
       await open(/Menu du jour/);
       await waitFor("the menu", async () => (await frameText()) === "Menu de la semaine.");
       await settle(3000);
-      const after = await proportionalMemory(pid);
+      const after = await stillMemory(pid);
       console.info(
         `« ${subject} », ${time}: drawn in ${drawn} ms, the page waited ${longest} ms at most, ` +
           `${Math.round(before)} MB before it, ${Math.round(after)} MB after it`,

@@ -1,4 +1,5 @@
 import { readdir, readFile } from "node:fs/promises";
+import { setTimeout as pause } from "node:timers/promises";
 
 // What a program holds, with the web engine's processes that it started.
 
@@ -33,4 +34,26 @@ export async function privateMemory(pid: number): Promise<number> {
   const rollups = (await processTree(pid)).map((each) => `/proc/${each}/smaps_rollup`);
   const sizes = rollups.map((rollup) => megabytesIn(rollup, "Private_Clean", "Private_Dirty"));
   return (await Promise.all(sizes)).reduce((sum, size) => sum + size);
+}
+
+/** How often memory is looked at until it holds still, and for how long at most. */
+const STILL_LOOK_MS = 500;
+const STILL_WITHIN_MS = 15_000;
+/** Memory that moves by less than this share between two looks holds still. */
+const STILL = 0.005;
+
+/**
+ * The private memory of the process and its descendants once it holds still: on a loaded machine the web engine's
+ * collector falls behind, so that a look after a fixed pause would measure how far it had got.
+ */
+export async function stillMemory(pid: number): Promise<number> {
+  const deadline = Date.now() + STILL_WITHIN_MS;
+  let owned = await privateMemory(pid);
+  for (;;) {
+    await pause(STILL_LOOK_MS);
+    const now = await privateMemory(pid);
+    const still = Math.abs(now - owned) < STILL * owned;
+    owned = now;
+    if (still || Date.now() > deadline) return owned;
+  }
 }
