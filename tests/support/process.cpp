@@ -3,12 +3,14 @@
 #include <array>
 #include <csignal>
 #include <fstream>
+#include <iostream>
 #include <stdexcept>
 #include <thread>
 #include <utility>
 
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -122,6 +124,15 @@ long peak_kilobytes_of(int process) {
     if (field == "VmHWM:" && status >> kilobytes) return kilobytes;
   }
   throw std::runtime_error("no peak memory for that process");
+}
+
+void expect_listed_within_bounds(std::size_t bytes, std::chrono::duration<double> time, long peak_kilobytes) {
+  if (kCostsAreTold) {
+    EXPECT_LT(time, std::chrono::seconds(20));
+    EXPECT_LT(peak_kilobytes, 400 * 1024);
+  }
+  std::cerr << fmt::format("{} MB listed in {:.1f} s, {} MB at the peak\n", bytes >> 20, time.count(),
+                           peak_kilobytes >> 10);
 }
 
 }  // namespace velmor::test

@@ -62,6 +62,10 @@ ChildCost cost_in_child(const std::function<bool()>& work);
 /// The most that a running process has held in memory so far.
 long peak_kilobytes_of(int process);
 
+/// Where the build tells costs, checks that the core listed an object of `bytes` as a user needs it, within 20 s and
+/// 400 MB at its peak; says what it took either way.
+void expect_listed_within_bounds(std::size_t bytes, std::chrono::duration<double> time, long peak_kilobytes);
+
 /// The output of a command, which is given `input`. Throws when it fails.
 std::string run_process(std::vector<std::string> command, std::string_view input = {});
 

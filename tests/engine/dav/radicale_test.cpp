@@ -191,12 +191,7 @@ TEST_F(Radicale, ListsAnEventOfAMillionAddedDatesOverSeventyYearsInFewSecondsAnd
   EXPECT_EQ(core.ok("dav_cached", period)["events"], snapshot["events"]);
   const long peak_kilobytes = peak_kilobytes_of(core.id());
   EXPECT_EQ(core.quit(), 0);
-  if (kCostsAreTold) {
-    EXPECT_LT(time, std::chrono::seconds(20));
-    EXPECT_LT(peak_kilobytes, 400 * 1024);
-  }
-  std::cerr << fmt::format("{} MB listed in {:.1f} s, {} MB at the peak\n", body.size() >> 20, time.count(),
-                           peak_kilobytes >> 10);
+  expect_listed_within_bounds(body.size(), time, peak_kilobytes);
 }
 
 TEST_F(Radicale, CreatesChangesAndDeletesAnEvent) {
